@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orrelia-bench: every scene headless on the current GL (Mesa's llvmpipe
 // without a GPU), each figure for the fast path beside the straightforward
 // immediate-mode path, measured in the same run.

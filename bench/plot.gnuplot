@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Median frame time per scene and size, straightforward against fast.
 #   gnuplot -e "data='build-bench/bench-frames.dat'; out='docs/performance.png'" bench/plot.gnuplot
 # (Debian: gnuplot-nox.)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds (Release) and runs the benchmark: prints the table, writes the JSON
 # and the plot data to build-bench/. Needs no display and no GPU: the scenes
 # draw headless through EGL, on Mesa's llvmpipe where there is no GPU driver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One scene of one program, headless: set-up time and the time of every
 // frame, for the drawing path named on the command line. Built once per
 // program (each carries its own pictures under its own ids); orrelia-bench

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by `cmake --install` and by cpack: writes one saver's desktop entry
 # for xfce4-screensaver and MATE with the saver's full installed path, and
 # installs it. Set by the caller: SAVER_NAME, SAVER_LABEL, SAVER_COMMENT,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The stored-bitmap reader. Included by platform/CMakeLists.txt; pure C++,
 # so every program, test and fuzzer can link it. Whoever calls loadBitmap
 # must also link one program's picture table (bitmaps_<program>, made in

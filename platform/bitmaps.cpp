@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Stored-bitmap reader over embedded bytes. Nothing is copied or allocated:
 // a handle is a slot of a small fixed pool that records where the checked
 // pixel rows lie.

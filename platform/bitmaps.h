@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Numbered bitmap resources embedded in the program.
 //
 // Every program carries its pictures as stored bitmap files (a 14-byte file

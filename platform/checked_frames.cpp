@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/checked_frames.h"
 
 #include <GL/gl.h>

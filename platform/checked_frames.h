@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checked builds (ORRELIA_CHECKED_BUILD) read the GL error state once per
 // frame, just before the buffer swap, and sum it up when the program ends.
 // Both window-system backends call these; other builds never do.

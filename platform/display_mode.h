@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Temporary display-mode switches for full-screen windows.
 #pragma once
 

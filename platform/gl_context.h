@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Device contexts, pixel formats and GL contexts of our windows.
 #pragma once
 

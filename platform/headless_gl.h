@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A GL context with no window system, for tests and benchmarks that check GL
 // state, pixels and costs:
 // EGL surfaceless on Mesa, a compatibility-profile context (fixed

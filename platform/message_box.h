@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Modal message boxes with no owner window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading from the running program's own pictures. Kept apart from the reader
 // so that a binary which only parses bitmaps need not carry a table.
 #include "platform/bitmaps.h"

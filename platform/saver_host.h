@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen-saver host: the process entry, command line, saver window and
 // message loop of a screen saver, on Xlib and GLX.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows, per-window message queues and the window procedure.
 //
 // The viewer is written against the small set of window services it needs:

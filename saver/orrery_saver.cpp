@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // orrery-saver: the orrery, stepped once per tick of a 5 ms timer; its speed
 // follows the rate of the ticks.
 

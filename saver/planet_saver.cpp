@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // planet-saver: the planet scene in its saver configuration, one frame per
 // tick of a 5 ms timer, advanced by the milliseconds between ticks.
 

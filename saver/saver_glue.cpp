@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "saver/saver_glue.h"
 
 #include "platform/saver_host.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What both screen savers share: the GL context on their window, the
 // planet saver's projection, and the (empty) configure dialog the host asks
 // for (RegisterDialogClasses and ScreenSaverConfigureDialog, defined here).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/frame_memory.h"
 
 #include <cstdlib>  // defines __GLIBC__ on the GNU C library

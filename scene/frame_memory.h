@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Keeps the memory a frame needs from going back to the system between
 // frames. The GL driver (Mesa's llvmpipe above all) allocates its per-frame
 // working memory afresh every frame and frees it at the end; when that frees

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/orrery.h"
 
 #include <GL/gl.h>

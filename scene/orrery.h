@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The orrery: a sun and nine planets with twenty moons seen from close by,
 // over a fixed star field. Every angle moves by a fixed step on each frame,
 // so the speed follows the rate at which the host calls drawOrrery.

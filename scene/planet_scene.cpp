@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/planet_scene.h"
 
 #include <GL/glu.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The planet scene: nine textured planets on circular orbits, their moons,
 // Saturn's blended ring and a two-pass blended Sun over a fixed star field.
 // One implementation serves the viewer and the saver; everything in which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scene/sphere_mesh.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spheres drawn from vertex arrays built once, vertex for vertex what
 // gluSphere emits for a textured, filled quadric facing outward: the same
 // positions, normals and texture coordinates, bit for bit, and the same quad

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one texture loader: a table of bitmap ids in, mipmapped textures out.
 #include "textures/texture_set.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texture tables and the loader that turns one into mipmapped GL textures.
 //
 // A program's TextureTable lists the ids of its embedded bitmaps in slot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each program's texture table: slot i of the table becomes texture i of
 // its set. The scenes bind by slot number, so the order here is fixed by
 // them: reordering a table means changing the scene that binds it.

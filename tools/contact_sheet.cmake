@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Lays every picture out on one sheet with its content words, size and ids,
 # as they look (north up): cmake -DPICTURE_DIR=... -DOUTPUT=... -P contact_sheet.cmake
 find_program(MONTAGE montage)

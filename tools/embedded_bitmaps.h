@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The bitmap tables that make-pictures generates, one per program, under
 // names of their own so that a test can link all three together. Each
 // program's `programBitmaps` points at the same entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writers for the generator's files: stored 24-bit bitmaps, the 4-bit icon
 // bitmap and a plain PNG.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pictures as the generator paints them: floating-point RGB, rows bottom
 // first, as the stored bitmaps keep them and as a GLU sphere reads them
 // (row 0 is texture coordinate t = 0, the south pole).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // make-pictures: paints every picture the programs carry, writes each as a
 // stored 24-bit bitmap, and writes for each program the source that embeds
 // its pictures under its own resource ids.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Procedural noise for the picture generator.
 //
 // Every picture is painted by sampling noise on the unit sphere, so a texture

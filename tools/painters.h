@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The painters of the generator's pictures. Each paints one picture at the
 // size it is given; the sphere textures wrap seamlessly in longitude.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets the machine up, builds everything and runs every test stage in
 # tools/test-stages/ in order: the normal build with its unit, headless GL
 # and real-program tests first, then the stages that need their own builds

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets the machine up, builds planet-viewer and runs it. On a desktop it runs
 # on $DISPLAY as usual. With no display it starts a private X server, answers
 # the start-up question with No, waits a few seconds, writes a screenshot and

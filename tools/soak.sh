@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Soak: both screen savers run side by side at their 5 ms tick in a private
 # X server for a number of minutes (10 by default), in a checked build that
 # reads glGetError every frame and whose clock starts 10 s below its 2^32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // planet-viewer: the program entry, its window and GL context, and the key
 // tests. The entry asks whether to run full screen, then builds the window
 // and context, sets the planet scene up and draws frames as fast as it can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include <cstring>
 #ifdef ORRELIA_CHECKED_BUILD
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scripted platform: every window, GL context, message box, display-mode
 // and clock service of the platform headers, with no window system behind
 // them. Tests script the answers and failures, feed input between frames and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Translation of SDL key events into virtual-key codes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows, message queues, GL contexts, display modes and the cursor on SDL2.
 //
 // X11 fixes a window's visual when the window is made, and a GL pixel format

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen-saver host on Xlib and GLX.
 //
 // The saver draws into one X window of ours: a full-screen window, a child

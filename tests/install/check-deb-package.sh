@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package from a built tree, checks its control data and
 # contents, installs it with dpkg -i, runs the installed programs, runs the
 # savers under the real screen-saver hosts (check-saver-hosts.sh) and

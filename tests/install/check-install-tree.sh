@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs a configured, built tree into scratch DESTDIRs and checks what
 # lands there: every file in place and nothing else, the desktop entries,
 # AppStream metainfo and xscreensaver files pass their validators and point

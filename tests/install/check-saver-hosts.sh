@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed savers under the real screen-saver hosts, in a private Xvfb:
 #
 # - the xscreensaver daemon, run as an unprivileged user (as root it will

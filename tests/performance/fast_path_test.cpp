@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast drawing path must show what the straightforward path shows: every
 // pixel within 1 per channel, and the GL state a frame leaves (which the next
 // frame starts from) the same. Built once per program, with its pictures.

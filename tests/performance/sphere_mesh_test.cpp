@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fast path's sphere meshes against what gluSphere itself sends to GL:
 // this program defines glBegin, glNormal3f, glTexCoord2f, glVertex3f and
 // glEnd, so GLU's calls land here and are recorded instead of drawn. No

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real screen savers in a private X server: every mode a desktop uses,
 // the ways a saver ends, and the command lines it refuses. The same tests run
 // for each saver program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real planet-viewer in a private X server, driven with synthetic keys.
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a libFuzzer target over files and folders of inputs, without
 // libFuzzer: every committed seed and every input that once made a target
 // fail is replayed by the normal test run, with whatever compiler and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the screen-saver command line. The input is split at
 // NUL bytes: the first piece is $XSCREENSAVER_WINDOW (absent when empty), the
 // others are the arguments. Whatever they are, the parser must give one of

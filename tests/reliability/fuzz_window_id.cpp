@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for window ids as they come from outside the program (a
 // command-line argument or $XSCREENSAVER_WINDOW). parseWindowId is checked
 // against a plain reading of the rule "decimal or 0x hex, nonzero, at most

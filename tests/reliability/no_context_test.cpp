@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loadTextureSet with no current GL context, as a saver on an X server
 // without GLX calls it: every GL call does nothing there, but GLU's mipmap
 // builder would read a null GL_VERSION string and crash.

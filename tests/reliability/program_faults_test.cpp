@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real programs under the faults a desktop throws at them: no display,
 // an X server without GLX, the server dying, the saver's window destroyed,
 // signals during set-up, a stop and continue, and (in builds whose clock

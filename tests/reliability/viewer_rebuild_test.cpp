@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real planet-viewer rebuilt fifty times with F1, between a window and
 // full screen: every rebuild shows textured planets, the process ends with
 // status 0 (under LeakSanitizer, a leak turns that into 23), and its

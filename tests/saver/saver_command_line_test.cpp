@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen-saver command line, read without a display.
 #include <gtest/gtest.h>
 

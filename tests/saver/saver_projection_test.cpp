@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // planet-saver's projection in a headless GL context.
 #include <GL/gl.h>
 #include <gtest/gtest.h>

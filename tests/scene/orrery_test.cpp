@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The orrery in a headless GL context.
 //
 // The angles belong to the process and only ever grow, so no test can start

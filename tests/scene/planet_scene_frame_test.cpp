@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The planet scene's clock and frame in one configuration, chosen at build
 // time (each program's pictures are embedded under its own ids): where every
 // body stands, what lies in front of the Sun's square and what behind it,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The planet scene's set-up and star pass in a headless GL context.
 #include <GL/gl.h>
 #include <GL/glu.h>

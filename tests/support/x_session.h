@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs real programs in a private X server (Xvfb) and drives them the way a
 // user would: finds their windows, types keys through XTest, closes windows,
 // reads geometry and pixels, and collects exit codes.

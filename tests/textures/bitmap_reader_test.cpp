@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The stored-bitmap reader: what it accepts, what it refuses, and that it
 // never reads outside the bytes it is given.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Paints every picture again into SCRATCH_DIR and compares each file with
 # the build's own copy in REFERENCE_DIR: the generator must be deterministic.
 file(REMOVE_RECURSE ${SCRATCH_DIR})

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures each program embeds: the right ids at the right sizes, shared
 // pictures identical across programs, and the pictures whose shape is fixed
 // drawn to their radii and colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // libFuzzer target for the stored-bitmap reader: whatever the bytes, the
 // reader either refuses them or describes rows that lie wholly inside them.
 #include <cstddef>

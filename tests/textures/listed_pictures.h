@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each program is meant to carry: the id and picture size of every slot
 // of its texture table, written out from the picture list rather than taken
 // from the code under test, so the tests check one against the other.

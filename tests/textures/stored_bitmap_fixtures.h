@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Small stored bitmaps built in memory, for the reader and loader tests.
 #pragma once
 

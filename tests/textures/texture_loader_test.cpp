@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // loadTextureSet in a real (headless) GL: what lands in each texture.
 #include <GL/gl.h>
 #include <gtest/gtest.h>

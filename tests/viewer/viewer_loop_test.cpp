@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The viewer's entry, loop, key tests and window life cycle, run against the
 // scripted platform: real headless GL, scripted answers, input fed between
 // frames.

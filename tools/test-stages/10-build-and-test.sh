@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every unit, GL and program test of the normal build.
 set -euo pipefail
 cmake -S "$ORRELIA_ROOT" -B "$ORRELIA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole test suite a second time, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, LeakSanitizer on, in a checked build (GL errors
 # read every frame, texture sets reported). The real programs the tests start

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The desktop integration: the install layout in a DESTDIR, then, as root,
 # the Debian package installed with dpkg -i and the savers under the real
 # xscreensaver daemon and xsecurelock's saver module (tests/install/).

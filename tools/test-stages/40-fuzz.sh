@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # libFuzzer on the three readers of outside input: the picture reader, the
 # screen-saver command line and window ids. Each runs for a bounded time from
 # its committed seeds; new inputs stay in the build tree. A failing input is

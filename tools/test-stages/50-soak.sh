@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A checked build whose clock starts 10 s below its 2^32 wrap: both savers
 # soak for two minutes at their 5 ms tick (crossing the wrap), then the fault
 # and rebuild tests run against it with their checked-build figures: GL
