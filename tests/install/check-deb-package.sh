@@ -20,9 +20,10 @@ cleanUp() {
 trap cleanUp EXIT
 
 if [ "$(id -u)" -ne 0 ]; then
-  echo "check-deb-package.sh needs root (dpkg -i)" >&2
-  exit 1
+  echo "skipped: check-deb-package.sh needs root (dpkg -i, a test user)"
+  exit 77
 fi
+requireTools cpack dpkg-deb xscreensaver xsecurelock Xvfb
 if dpkg-query -W -f='${Status}' orrelia 2>/dev/null | grep -q "install ok installed"; then
   echo "orrelia is already installed on this machine; not replacing it" >&2
   exit 1

@@ -11,6 +11,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 build=${1:?usage: check-install-tree.sh BUILD_DIR}
+requireTools desktop-file-validate appstreamcli appstream-util xmllint man convert identify
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 

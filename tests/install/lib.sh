@@ -31,6 +31,18 @@ fail() {
 
 pass() { echo "ok: $*"; }
 
+# Ends the script as skipped (status 77, as ctest is told) when a tool it
+# needs is not installed: tools/setup-debian.sh installs them all.
+requireTools() {
+  local tool
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "skipped: $tool is not installed (tools/setup-debian.sh installs it)"
+      exit 77
+    fi
+  done
+}
+
 # Ends the script with the count of failed checks.
 finish() {
   if [ "$failures" -gt 0 ]; then

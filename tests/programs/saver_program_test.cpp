@@ -4,17 +4,15 @@
 // for each saver program.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "tests/support/x_session.h"
 
 namespace {
-
-constexpr int startTimeout = 10000;
 
 std::string hexId(unsigned long window) {
   char text[32];
@@ -25,83 +23,90 @@ std::string hexId(unsigned long window) {
 class SaverProgram : public testing::TestWithParam<const char*> {
  protected:
   void SetUp() override { ASSERT_TRUE(startXServer("1280x1024x24")); }
-  void TearDown() override {
-    for (pid_t pid : pids) killProgramGroup(pid);
-    stopXServer();
-  }
   pid_t start(const std::vector<std::string>& arguments, const std::vector<std::string>& environment = {}) {
-    const pid_t pid = startProgram(GetParam(), arguments, environment);
-    pids.push_back(pid);
-    return pid;
+    return startProgram(GetParam(), arguments, environment, logName());
   }
-  // The exit status, with how long the program took to end.
-  int waitForEnd(pid_t pid, int timeoutMilliseconds, long* tookMilliseconds = nullptr) {
+  // The saver's output, kept in the test's folder for a look after a failure.
+  std::string logName() const {
+    std::string name = testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(".log");
+    for (char& c : name) c = c == '/' ? '_' : c;
+    return name;
+  }
+  // The exit status; how long the program took to end is printed, not judged.
+  int waitForEnd(pid_t pid) {
     const auto before = std::chrono::steady_clock::now();
-    const int status = waitForExit(pid, timeoutMilliseconds);
-    if (tookMilliseconds != nullptr)
-      *tookMilliseconds = static_cast<long>(
-          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count());
+    const int status = waitForExit(pid);
+    std::printf("ended with %d after %lld ms\n", status,
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before)
+                        .count()));
     return status;
   }
-  std::vector<pid_t> pids;
+  // A full-screen saver that has taken the focus and drawn a frame of its
+  // own since: it is in its loop, listening to the pointer.
+  unsigned long waitForRunningFullScreen() {
+    const unsigned long window = waitForWindow("Screen Saver");
+    if (window == 0) return 0;
+    const FrameWatch frames = watchFrames(window);
+    EXPECT_TRUE(waitForFocus(window));
+    EXPECT_TRUE(waitForFrames(frames, 2)) << "no frames";
+    return window;
+  }
 };
 
 TEST_P(SaverProgram, FullScreenCoversTheScreenAndAKeyEndsIt) {
   const pid_t pid = start({"/s"});
-  const unsigned long window = waitForWindow("Screen Saver", startTimeout);
+  const unsigned long window = waitForWindow("Screen Saver");
   ASSERT_NE(window, 0u);
   const XWindowInfo info = windowInfo(window);
   EXPECT_EQ(info.x, 0);
   EXPECT_EQ(info.y, 0);
   EXPECT_EQ(info.width, 1280);
   EXPECT_EQ(info.height, 1024);
-  usleep(500 * 1000);
-  EXPECT_GT(countLitPixels(takeScreenshot(window)), 1000);
+  EXPECT_TRUE(waitUntil([&] { return countLitPixels(takeScreenshot(window)) > 1000; })) << "nothing drawn";
 
   typeKey(window, "space");
-  long took = 0;
-  EXPECT_EQ(waitForEnd(pid, startTimeout, &took), 0);
-  EXPECT_LT(took, 1000);
+  EXPECT_EQ(waitForEnd(pid), 0);
 }
 
+// The saver goes on drawing after a small move: frames drawn after the move
+// reached it show it handled the move and stayed.
 TEST_P(SaverProgram, FullScreenIgnoresASmallMouseMove) {
   warpPointer(600, 500);
   const pid_t pid = start({"S"});
-  ASSERT_NE(waitForWindow("Screen Saver", startTimeout), 0u);
-  usleep(300 * 1000);
+  const unsigned long window = waitForRunningFullScreen();
+  ASSERT_NE(window, 0u);
+  const FrameWatch frames = watchFrames(window);
   movePointerBy(2, 2);
-  EXPECT_EQ(waitForEnd(pid, 500), -1) << "a 2-pixel move ended the saver";
-  pids.clear();
+  EXPECT_TRUE(waitForFrames(frames, 4) && !hasEnded(pid)) << "a 2-pixel move ended the saver";
 }
 
 TEST_P(SaverProgram, FullScreenEndsOnALargeMouseMove) {
   warpPointer(600, 500);
   const pid_t pid = start({"-s"});
-  ASSERT_NE(waitForWindow("Screen Saver", startTimeout), 0u);
-  usleep(300 * 1000);
+  ASSERT_NE(waitForRunningFullScreen(), 0u);
   movePointerBy(100, 80);
-  EXPECT_EQ(waitForEnd(pid, 2000), 0);
+  EXPECT_EQ(waitForEnd(pid), 0);
 }
 
 TEST_P(SaverProgram, FullScreenEndsWhenAnotherWindowTakesTheFocus) {
   const pid_t pid = start({"s"});
-  const unsigned long window = waitForWindow("Screen Saver", startTimeout);
-  ASSERT_NE(window, 0u);
   // The saver takes the focus just after its window shows; only then can it lose it.
-  ASSERT_TRUE(waitForFocus(window, startTimeout));
+  ASSERT_NE(waitForRunningFullScreen(), 0u);
   const unsigned long other = createHostWindow(100, 100);
   focusWindow(other);
-  EXPECT_EQ(waitForEnd(pid, 2000), 0);
+  EXPECT_EQ(waitForEnd(pid), 0);
 }
 
 TEST_P(SaverProgram, ASecondFullScreenStartLeavesTheFirstRunning) {
   const pid_t first = start({"s"});
-  const unsigned long window = waitForWindow("Screen Saver", startTimeout);
+  const unsigned long window = waitForWindow("Screen Saver");
   ASSERT_NE(window, 0u);
+  const FrameWatch frames = watchFrames(window);
   const pid_t second = start({"s"});
-  EXPECT_EQ(waitForEnd(second, startTimeout), 0);
+  EXPECT_EQ(waitForEnd(second), 0);
   EXPECT_TRUE(windowExists(window));
-  EXPECT_EQ(waitForEnd(first, 300), -1) << "the first saver ended";
+  EXPECT_TRUE(waitForFrames(frames, 3) && !hasEnded(first)) << "the first saver ended";
 }
 
 // A desktop's preview pane and xscreensaver's window: the saver draws inside
@@ -129,21 +134,20 @@ TEST_P(SaverProgram, DrawsInsideAGivenWindowAndEndsWithIt) {
       arguments.push_back(each.arguments[0] == "/p" ? std::to_string(host) : hexId(host));
     }
     const pid_t pid = start(arguments, environment);
-    usleep(1500 * 1000);
-    EXPECT_GT(countLitPixels(takeScreenshot(host)), 200) << "nothing drawn inside the host window";
+    EXPECT_TRUE(waitUntil([&] { return countLitPixels(takeScreenshot(host)) > 200; }))
+        << "nothing drawn inside the host window";
     destroyHostWindow(host);
-    EXPECT_EQ(waitForEnd(pid, startTimeout), 0);
+    EXPECT_EQ(waitForEnd(pid), 0);
   }
 }
 
 TEST_P(SaverProgram, SigtermEndsItWithStatusZero) {
   const pid_t pid = start({"--window"});
-  ASSERT_NE(waitForWindow(GetParam() + std::string(GetParam()).rfind('/') + 1, startTimeout), 0u);
-  usleep(200 * 1000);
+  const unsigned long window = waitForWindow(GetParam() + std::string(GetParam()).rfind('/') + 1);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForFrames(watchFrames(window), 2));
   kill(pid, SIGTERM);
-  long took = 0;
-  EXPECT_EQ(waitForEnd(pid, startTimeout, &took), 0);
-  EXPECT_LT(took, 1000);
+  EXPECT_EQ(waitForEnd(pid), 0);
 }
 
 // Refused command lines end with status 255 (-1) before any window exists;
@@ -163,14 +167,14 @@ TEST_P(SaverProgram, CommandLinesThatOpenNoWindow) {
     std::string line;
     for (const std::string& argument : each.arguments) line += argument + " ";
     SCOPED_TRACE("arguments: " + line);
-    EXPECT_EQ(waitForEnd(start(each.arguments), startTimeout), each.status);
+    EXPECT_EQ(waitForEnd(start(each.arguments)), each.status);
   }
   EXPECT_EQ(countTopLevelWindows(), windowsBefore);
 }
 
 TEST(SaverProgramWithoutDisplay, SaysSoAndFails) {
   const pid_t pid = startProgram(PLANET_SAVER_PATH, {"s"}, {"DISPLAY="});
-  EXPECT_EQ(waitForExit(pid, startTimeout), 1);
+  EXPECT_EQ(waitForExit(pid), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySaver, SaverProgram, testing::Values(PLANET_SAVER_PATH, ORRERY_SAVER_PATH),

@@ -2,7 +2,6 @@
 // The real planet-viewer in a private X server, driven with synthetic keys.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -12,7 +11,6 @@
 namespace {
 
 const std::string viewer = PLANET_VIEWER_PATH;
-constexpr int startTimeout = 10000;
 
 // Grey stars at half intensity on black, as the viewer's star pass draws them.
 int countGreyStarPixels(const Screenshot& shot) {
@@ -26,18 +24,24 @@ int countGreyStarPixels(const Screenshot& shot) {
 class ViewerProgram : public testing::Test {
  protected:
   void startServer(bool with640x480) { ASSERT_TRUE(startXServer("1280x1024x24", with640x480)); }
-  void TearDown() override {
-    if (pid > 0) killProgramGroup(pid);
-    stopXServer();
-  }
   // Starts the viewer and answers its question with Return (Yes) or Escape (No).
   unsigned long startViewer(const char* answer) {
-    pid = startProgram(viewer, {});
-    const unsigned long box = waitForWindow("Start FullScreen?", startTimeout);
+    pid = startProgram(viewer, {}, {}, "viewer.log");
+    const unsigned long box = waitForWindow("Start FullScreen?");
     EXPECT_NE(box, 0u) << "no start-up question";
     if (box == 0) return 0;
     typeKey(box, answer);
-    return waitForWindow("Orrelia", startTimeout);
+    return waitForWindow("Orrelia");
+  }
+  // The viewer looks at its keys once per frame: F1 is held until the
+  // window it was pressed in has gone, and the next window is returned.
+  unsigned long switchWithF1(unsigned long window) {
+    EXPECT_TRUE(holdKeyUntil(window, "F1", [&] { return !windowExists(window); })) << "F1 rebuilt nothing";
+    return waitForWindow("Orrelia");
+  }
+  int quitWithEscape(unsigned long window) {
+    holdKeyUntil(window, "Escape", [&] { return hasEnded(pid); });
+    return waitForExit(pid);
   }
   pid_t pid = 0;
 };
@@ -52,17 +56,17 @@ TEST_F(ViewerProgram, NoOpensA640x480WindowAtTheTopLeftShowingStars) {
   EXPECT_EQ(info.width, 640);
   EXPECT_EQ(info.height, 480);
 
-  usleep(500 * 1000);
-  const Screenshot shot = takeScreenshot(window);
+  Screenshot shot;
+  EXPECT_TRUE(waitUntil([&] {
+    shot = takeScreenshot(window);
+    return countGreyStarPixels(shot) > 100;
+  })) << "no grey stars";
   writePpm(shot, "viewer_window.ppm");
-  EXPECT_GT(countGreyStarPixels(shot), 100);
   int black = 0;
   for (const Pixel& pixel : shot.pixels) black += pixel.r + pixel.g + pixel.b == 0 ? 1 : 0;
   EXPECT_GT(black, 640 * 480 / 2);  // the scene is drawn on black
 
-  typeKey(window, "Escape");
-  EXPECT_EQ(waitForExit(pid, startTimeout), 0);
-  pid = 0;
+  EXPECT_EQ(quitWithEscape(window), 0);
 }
 
 TEST_F(ViewerProgram, ClosingTheWindowEndsWithStatusZero) {
@@ -70,8 +74,7 @@ TEST_F(ViewerProgram, ClosingTheWindowEndsWithStatusZero) {
   const unsigned long window = startViewer("Escape");
   ASSERT_NE(window, 0u);
   closeWindow(window);
-  EXPECT_EQ(waitForExit(pid, startTimeout), 0);
-  pid = 0;
+  EXPECT_EQ(waitForExit(pid), 0);
 }
 
 TEST_F(ViewerProgram, SigtermEndsThroughTheNormalTeardown) {
@@ -80,8 +83,7 @@ TEST_F(ViewerProgram, SigtermEndsThroughTheNormalTeardown) {
   ASSERT_NE(window, 0u);
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
-  EXPECT_EQ(waitForExit(pid, startTimeout), 0);
-  pid = 0;
+  EXPECT_EQ(waitForExit(pid), 0);
 }
 
 // Yes switches the display to 640 x 480 with a window covering it; F1 goes
@@ -90,24 +92,18 @@ TEST_F(ViewerProgram, F1SwitchesBetweenFullScreenAndWindow) {
   ASSERT_NO_FATAL_FAILURE(startServer(true));
   unsigned long window = startViewer("Return");
   ASSERT_NE(window, 0u);
-  EXPECT_TRUE(waitForScreenSize(640, 480, startTimeout));
+  EXPECT_TRUE(waitForScreenSize(640, 480));
 
-  typeKey(window, "F1");
-  for (int i = 0; i < 100 && windowExists(window); ++i) usleep(50 * 1000);
-  window = waitForWindow("Orrelia", startTimeout);
+  window = switchWithF1(window);
   ASSERT_NE(window, 0u);
-  EXPECT_TRUE(waitForScreenSize(1280, 1024, startTimeout));
+  EXPECT_TRUE(waitForScreenSize(1280, 1024));
   EXPECT_EQ(windowInfo(window).width, 640);
 
-  typeKey(window, "F1");
-  for (int i = 0; i < 100 && windowExists(window); ++i) usleep(50 * 1000);
-  window = waitForWindow("Orrelia", startTimeout);
+  window = switchWithF1(window);
   ASSERT_NE(window, 0u);
-  EXPECT_TRUE(waitForScreenSize(640, 480, startTimeout));
+  EXPECT_TRUE(waitForScreenSize(640, 480));
 
-  typeKey(window, "Escape");
-  EXPECT_EQ(waitForExit(pid, startTimeout), 0);
-  pid = 0;
+  EXPECT_EQ(quitWithEscape(window), 0);
   EXPECT_TRUE(waitForScreenSize(1280, 1024, 0));
 }
 
@@ -116,27 +112,25 @@ TEST_F(ViewerProgram, F1SwitchesBetweenFullScreenAndWindow) {
 TEST_F(ViewerProgram, FullScreenWithoutTheModeFallsBackToAWindow) {
   ASSERT_NO_FATAL_FAILURE(startServer(false));
   pid = startProgram(viewer, {});
-  const unsigned long box = waitForWindow("Start FullScreen?", startTimeout);
+  const unsigned long box = waitForWindow("Start FullScreen?");
   ASSERT_NE(box, 0u);
   typeKey(box, "Return");
-  const unsigned long warning = waitForWindow("Error", startTimeout);
+  const unsigned long warning = waitForWindow("Error");
   ASSERT_NE(warning, 0u);
   typeKey(warning, "Return");
-  const unsigned long window = waitForWindow("Orrelia", startTimeout);
+  const unsigned long window = waitForWindow("Orrelia");
   ASSERT_NE(window, 0u);
   int width = 0;
   int height = 0;
   screenSize(&width, &height);
   EXPECT_EQ(width, 1280);
   EXPECT_EQ(windowInfo(window).width, 640);
-  typeKey(window, "Escape");
-  EXPECT_EQ(waitForExit(pid, startTimeout), 0);
-  pid = 0;
+  EXPECT_EQ(quitWithEscape(window), 0);
 }
 
 TEST(ViewerProgramWithoutDisplay, SaysSoAndFails) {
   const pid_t pid = startProgram(viewer, {}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
-  EXPECT_EQ(waitForExit(pid, startTimeout), 1);
+  EXPECT_EQ(waitForExit(pid), 1);
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 // message on stderr and a defined exit, never a crash or a hang.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <time.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int startTimeout = 10000;
 const std::string viewer = PLANET_VIEWER_PATH;
 const std::string planetSaver = PLANET_SAVER_PATH;
 const std::string orrerySaver = ORRERY_SAVER_PATH;
@@ -32,12 +31,24 @@ std::string hexId(unsigned long window) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-bool stillRunning(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == 0;
+// Time passing as part of a fault: how long after a start it strikes, or how
+// long it lasts. Never a wait for something to happen.
+void passTime(int milliseconds) {
+  const timespec interval = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  nanosleep(&interval, nullptr);
 }
 
-void sleepMilliseconds(int milliseconds) { usleep(static_cast<useconds_t>(milliseconds) * 1000); }
+// A program that ticks goes to sleep between ticks: waits until it has done
+// so `passes` more times (or ended), however long its ticks take.
+bool runsOnFor(pid_t pid, long passes) {
+  const long before = countVoluntaryWaits(pid);
+  waitUntil([&] { return hasEnded(pid) || countVoluntaryWaits(pid) >= before + passes; });
+  return before >= 0 && !hasEnded(pid);
+}
+
+long long millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
 
 // A log file per test in the test's working folder, kept for a look after a failure.
 std::string logFor(const std::string& what) {
@@ -48,22 +59,16 @@ std::string logFor(const std::string& what) {
 
 class ProgramFaults : public testing::Test {
  protected:
-  void TearDown() override {
-    for (pid_t pid : pids) killProgramGroup(pid);
-    stopXServer();
-  }
   pid_t start(const std::string& path, const std::vector<std::string>& arguments, const std::string& log) {
-    const pid_t pid = startProgram(path, arguments, {}, log);
-    pids.push_back(pid);
-    return pid;
+    return startProgram(path, arguments, {}, log);
   }
   // Starts the viewer and answers its question with No: a 640 x 480 window.
   pid_t startViewerWindowed(const std::string& log, unsigned long* window) {
     const pid_t pid = start(viewer, {}, log);
-    const unsigned long box = waitForWindow("Start FullScreen?", startTimeout);
+    const unsigned long box = waitForWindow("Start FullScreen?");
     EXPECT_NE(box, 0u) << "no start-up question";
     if (box != 0) typeKey(box, "Escape");
-    *window = box != 0 ? waitForWindow("Orrelia", startTimeout) : 0;
+    *window = box != 0 ? waitForWindow("Orrelia") : 0;
     return pid;
   }
   // Any of the three programs in a window of its own: the viewer answered
@@ -71,10 +76,19 @@ class ProgramFaults : public testing::Test {
   pid_t startInAWindow(const std::string& path, const std::string& log, unsigned long* window) {
     if (path == viewer) return startViewerWindowed(log, window);
     const pid_t pid = start(path, {"--window"}, log);
-    *window = waitForWindow(baseName(path), startTimeout);
+    *window = waitForWindow(baseName(path));
     return pid;
   }
-  std::vector<pid_t> pids;
+  // Ends a program the way its user would: Esc for the viewer (held until
+  // it ends, as it reads its keys once a frame), SIGTERM for a saver.
+  int endProgram(const std::string& path, pid_t pid, unsigned long window) {
+    if (path == viewer) {
+      holdKeyUntil(window, "Escape", [&] { return hasEnded(pid); });
+    } else {
+      kill(pid, SIGTERM);
+    }
+    return waitForExit(pid);
+  }
 };
 
 class SaverFaults : public ProgramFaults, public testing::WithParamInterface<const char*> {
@@ -99,7 +113,7 @@ TEST(FaultsWithoutADisplay, EveryProgramSaysSoAndEndsWithOne) {
     SCOPED_TRACE(baseName(each.path) + (each.arguments.empty() ? "" : " " + each.arguments[0]));
     const std::string log = logFor(baseName(each.path));
     const pid_t pid = startProgram(each.path, each.arguments, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, log);
-    EXPECT_EQ(waitForExit(pid, startTimeout), 1);
+    EXPECT_EQ(waitForExit(pid), 1);
     EXPECT_TRUE(contains(readTextFile(log), "display")) << readTextFile(log);
   }
 }
@@ -110,37 +124,37 @@ TEST_F(ProgramFaults, WithoutGlxTheViewerShowsItsErrorAndEndsWithZero) {
   ASSERT_TRUE(startXServer("1280x1024x24", false, {"-extension", "GLX"}));
   const std::string log = logFor("viewer");
   const pid_t pid = start(viewer, {}, log);
-  const unsigned long box = waitForWindow("Start FullScreen?", startTimeout);
+  const unsigned long box = waitForWindow("Start FullScreen?");
   ASSERT_NE(box, 0u);
   typeKey(box, "Escape");
-  const unsigned long error = waitForWindow("Error", startTimeout);
+  const unsigned long error = waitForWindow("Error");
   ASSERT_NE(error, 0u) << readTextFile(log);
-  EXPECT_EQ(waitForWindow("Orrelia", 0), 0u);
+  EXPECT_EQ(findMappedWindow("Orrelia"), 0u);
   typeKey(error, "Return");
-  EXPECT_EQ(waitForExit(pid, startTimeout), 0);
+  EXPECT_EQ(waitForExit(pid), 0);
   EXPECT_TRUE(contains(readTextFile(log), "cannot create a GL window")) << readTextFile(log);
 }
 
 // A saver makes no context, draws nothing, and still runs and ends as usual:
-// by signal in its own window, with its host window otherwise.
+// by signal in its own window, with its host window otherwise. Its loop goes
+// on ticking (seen as the waits between ticks) before either ending.
 TEST_P(SaverFaults, WithoutGlxRunsDrawingNothingAndEndsAsUsual) {
   ASSERT_TRUE(startXServer("1280x1024x24", false, {"-extension", "GLX"}));
   const std::string ownLog = logFor("own");
   const pid_t own = start(saver(), {"--window"}, ownLog);
-  EXPECT_NE(waitForWindow(name(), startTimeout), 0u) << readTextFile(ownLog);
-  sleepMilliseconds(500);
-  ASSERT_TRUE(stillRunning(own)) << readTextFile(ownLog);
+  EXPECT_NE(waitForWindow(name()), 0u) << readTextFile(ownLog);
+  ASSERT_TRUE(runsOnFor(own, 40)) << readTextFile(ownLog);
   kill(own, SIGTERM);
-  EXPECT_EQ(waitForExit(own, startTimeout), 0);
+  EXPECT_EQ(waitForExit(own), 0);
   EXPECT_TRUE(contains(readTextFile(ownLog), "no GLX")) << readTextFile(ownLog);
 
   const unsigned long host = createHostWindow(320, 240);
   const std::string hostedLog = logFor("hosted");
   const pid_t hosted = start(saver(), {"--window-id", hexId(host)}, hostedLog);
-  sleepMilliseconds(800);
-  ASSERT_TRUE(stillRunning(hosted)) << readTextFile(hostedLog);
+  EXPECT_NE(waitForWindow("Preview"), 0u) << readTextFile(hostedLog);
+  ASSERT_TRUE(runsOnFor(hosted, 40)) << readTextFile(hostedLog);
   destroyHostWindow(host);
-  EXPECT_EQ(waitForExit(hosted, startTimeout), 0) << readTextFile(hostedLog);
+  EXPECT_EQ(waitForExit(hosted), 0) << readTextFile(hostedLog);
 }
 
 // The server goes away under a running program: a message and status 1,
@@ -153,9 +167,9 @@ TEST_F(ProgramFaults, TheXServerDyingEndsEveryProgramWithAMessage) {
     unsigned long window = 0;
     const pid_t pid = startInAWindow(path, log, &window);
     ASSERT_NE(window, 0u) << readTextFile(log);
-    sleepMilliseconds(500);
+    ASSERT_TRUE(waitForFrames(watchFrames(window), 2)) << readTextFile(log);
     killXServer();
-    EXPECT_EQ(waitForExit(pid, startTimeout), 1);
+    EXPECT_EQ(waitForExit(pid), 1);
     EXPECT_TRUE(contains(readTextFile(log), "lost the connection to the X display")) << readTextFile(log);
     stopXServer();
   }
@@ -172,9 +186,9 @@ TEST_P(SaverFaults, TheTargetWindowDestroyedAtAnyMomentEndsTheSaver) {
     const unsigned long host = createHostWindow(320, 240);
     const std::string log = logFor(std::to_string(delay));
     const pid_t pid = start(saver(), {"--window-id", hexId(host)}, log);
-    sleepMilliseconds(delay);
+    passTime(delay);
     destroyHostWindow(host);
-    const int status = waitForExit(pid, startTimeout);
+    const int status = waitForExit(pid);
     const std::string output = readTextFile(log);
     if (status == 255) {
       EXPECT_TRUE(contains(output, "is not a window")) << output;
@@ -196,11 +210,12 @@ TEST_P(SaverFaults, SigtermDuringSetUpEndsItCleanly) {
     SCOPED_TRACE("SIGTERM after " + std::to_string(delay) + " ms");
     const std::string log = logFor(std::to_string(delay));
     const pid_t pid = start(saver(), {"--window"}, log);
-    sleepMilliseconds(delay);
+    passTime(delay);
     kill(pid, SIGTERM);
-    const int status = waitForExit(pid, startTimeout);
+    const int status = waitForExit(pid);
     EXPECT_TRUE(status == 0 || status == 128 + SIGTERM) << "status " << status << "\n" << readTextFile(log);
-    EXPECT_EQ(countTopLevelWindows(), windowsBefore);
+    // The server takes a gone client's windows away when it sees it go.
+    EXPECT_TRUE(waitUntil([&] { return countTopLevelWindows() == windowsBefore; })) << "a window stayed";
   }
 }
 
@@ -210,12 +225,11 @@ TEST_F(ProgramFaults, SigtermWhileTheViewerAsksEndsItWithZero) {
   ASSERT_TRUE(startXServer());
   const std::string log = logFor("viewer");
   const pid_t pid = start(viewer, {}, log);
-  const unsigned long box = waitForWindow("Start FullScreen?", startTimeout);
+  const unsigned long box = waitForWindow("Start FullScreen?");
   ASSERT_NE(box, 0u);
   kill(pid, SIGTERM);
-  EXPECT_EQ(waitForExit(pid, startTimeout), 0) << readTextFile(log);
-  sleepMilliseconds(100);
-  EXPECT_FALSE(windowExists(box)) << "the question stayed on screen";
+  EXPECT_EQ(waitForExit(pid), 0) << readTextFile(log);
+  EXPECT_TRUE(waitForWindowGone(box)) << "the question stayed on screen";
 }
 
 TEST_F(ProgramFaults, SigtermWhileTheViewerBuildsEndsItWithZero) {
@@ -224,83 +238,66 @@ TEST_F(ProgramFaults, SigtermWhileTheViewerBuildsEndsItWithZero) {
     SCOPED_TRACE("SIGTERM " + std::to_string(delay) + " ms after the answer");
     const std::string log = logFor(std::to_string(delay));
     const pid_t pid = start(viewer, {}, log);
-    const unsigned long box = waitForWindow("Start FullScreen?", startTimeout);
+    const unsigned long box = waitForWindow("Start FullScreen?");
     ASSERT_NE(box, 0u);
     typeKey(box, "Escape");
-    sleepMilliseconds(delay);
+    passTime(delay);
     kill(pid, SIGTERM);
-    EXPECT_EQ(waitForExit(pid, startTimeout), 0) << readTextFile(log);
+    EXPECT_EQ(waitForExit(pid), 0) << readTextFile(log);
   }
 }
 
-// The next frame that differs from `from`, as soon as the program draws it.
-Screenshot waitForNewFrame(unsigned long window, const Screenshot& from) {
-  Screenshot shot = takeScreenshot(window);
-  for (int i = 0; i < 200 && countDifferingPixels(from, shot, 0) == 0; ++i) {
-    sleepMilliseconds(5);
-    shot = takeScreenshot(window);
-  }
-  return shot;
+#ifdef ORRELIA_CHECKED_BUILD
+// A number of the form "<label>N" in a checked build's report, -1 when absent.
+long reported(const std::string& output, const std::string& label) {
+  const size_t at = output.find(label);
+  return at == std::string::npos ? -1 : std::atol(output.c_str() + at + label.size());
 }
+#endif
 
-// SIGSTOP, a pause, SIGCONT. planet-saver's clock counts the pause, so its
-// planets jump on by the whole pause; the orrery steps once per tick and
-// ticks missed are not made up, so it goes on from where it stopped. Seen
-// from outside: the first new frame after the pause against the last one
-// before it, compared with the change from one frame to the next.
+// SIGSTOP, a pause, SIGCONT: the saver goes on drawing and ends as usual.
+// planet-saver's clock counts the pause, so its planets jump on by the whole
+// pause; the host does not make up the ticks missed meanwhile, so the orrery,
+// which steps once per tick, goes on from where it stopped. Checked builds
+// report what shows it, whatever the machine's speed: planet-saver's largest
+// clock step (at least the pause), and how many frames each saver drew (one
+// per tick, ticks at least 5 ms apart, none while stopped).
 TEST_P(SaverFaults, StoppedAndContinuedGoesOnAsItsClockSays) {
   const char* configured = std::getenv("ORRELIA_PAUSE_SECONDS");
   const int pauseSeconds = configured != nullptr ? std::atoi(configured) : 3;
   ASSERT_TRUE(startXServer());
   const std::string log = logFor("run");
+  const auto started = std::chrono::steady_clock::now();
   const pid_t pid = start(saver(), {"--window"}, log);
-  const unsigned long window = waitForWindow(name(), startTimeout);
+  const unsigned long window = waitForWindow(name());
   ASSERT_NE(window, 0u);
-  sleepMilliseconds(1500);
-
-  // The least of three changes between frames, so that a frame a loaded
-  // machine drew late does not count as the usual change.
-  int frameToFrame = -1;
-  for (int sample = 0; sample < 3; ++sample) {
-    const Screenshot first = takeScreenshot(window);
-    const int change = countDifferingPixels(first, waitForNewFrame(window, first), 48);
-    if (frameToFrame < 0 || change < frameToFrame) frameToFrame = change;
-  }
+  const FrameWatch frames = watchFrames(window);
+  ASSERT_TRUE(waitForFrames(frames, 3)) << readTextFile(log);
 
   kill(pid, SIGSTOP);
-  sleepMilliseconds(300);
-  const Screenshot beforePause = takeScreenshot(window);
-  sleep(static_cast<unsigned>(pauseSeconds));
+  const auto stopped = std::chrono::steady_clock::now();
+  passTime(pauseSeconds * 1000);
   kill(pid, SIGCONT);
-  // The first frame shown after the pause may be one the saver drew just
-  // before it stopped; the one after it was surely drawn after the pause.
-  const Screenshot resumed = waitForNewFrame(window, beforePause);
-  const int acrossPause = countDifferingPixels(beforePause, waitForNewFrame(window, resumed), 48);
-  std::printf("%s: %d pixels change from frame to frame, %d across a %d s pause\n", name().c_str(), frameToFrame,
-              acrossPause, pauseSeconds);
-
-  if (saver() == planetSaver) {
-    EXPECT_GT(acrossPause, 4 * frameToFrame + 300) << "the planets did not jump by the pause";
-  } else {
-    EXPECT_LT(acrossPause, 4 * frameToFrame + 300) << "the orrery jumped over the pause";
-  }
+  const long long paused = millisecondsSince(stopped);
+  EXPECT_TRUE(waitForFrames(frames, 3)) << "no frames after the pause";
   kill(pid, SIGTERM);
-  EXPECT_EQ(waitForExit(pid, startTimeout), 0);
-#ifdef ORRELIA_CHECKED_BUILD
+  const long long ran = millisecondsSince(started);
+  EXPECT_EQ(waitForExit(pid), 0);
   const std::string output = readTextFile(log);
+  std::printf("%s: ran %lld ms, stopped %lld ms; %s", name().c_str(), ran, paused, output.c_str());
+#ifdef ORRELIA_CHECKED_BUILD
   EXPECT_TRUE(contains(output, " 0 GL errors")) << output;
-  if (saver() == planetSaver) {
-    const size_t at = output.find("largest clock step ");
-    ASSERT_NE(at, std::string::npos) << output;
-    EXPECT_GE(std::atol(output.c_str() + at + 19), pauseSeconds * 1000L) << output;
-  }
+  const long drawn = reported(output, "checked build: ");
+  ASSERT_GE(drawn, 0) << output;
+  EXPECT_LE(drawn, (ran - paused) / 5 + 20) << "ticks missed while stopped were made up";
+  if (saver() == planetSaver) EXPECT_GE(reported(output, "largest clock step "), paused - 50) << output;
 #endif
 }
 
 #ifdef ORRELIA_CLOCK_NEAR_WRAP
-// This build's clock starts 10 s below 2^32: every program crosses the wrap
-// while it runs and must go on moving, with no step of the clock larger
-// than a frame.
+// This build's clock starts 10 s below 2^32 at its first reading: every
+// program crosses the wrap ten seconds into its run and must go on moving,
+// with no step of the clock anywhere near the 2^32 a wrong subtraction gives.
 TEST_F(ProgramFaults, EveryProgramRunsOnAcrossTheClockWrap) {
   ASSERT_TRUE(startXServer());
   for (const std::string& path : {viewer, planetSaver, orrerySaver}) {
@@ -309,27 +306,23 @@ TEST_F(ProgramFaults, EveryProgramRunsOnAcrossTheClockWrap) {
     unsigned long window = 0;
     const pid_t pid = startInAWindow(path, log, &window);
     ASSERT_NE(window, 0u);
-    sleepMilliseconds(11500);  // past the wrap at 10 s, counted from the first reading
-    const Screenshot first = takeScreenshot(window);
-    sleepMilliseconds(300);
-    const Screenshot second = takeScreenshot(window);
-    EXPECT_GT(countDifferingPixels(first, second, 48), 0) << "nothing moves after the wrap";
-    if (path == viewer) {
-      typeKey(window, "Escape");
-    } else {
-      kill(pid, SIGTERM);
-    }
-    EXPECT_EQ(waitForExit(pid, startTimeout), 0);
+    // The first reading came before the window showed; the wrap comes 10 s
+    // after it, which only time passing brings.
+    passTime(10500);
+    const Screenshot afterWrap = takeScreenshot(window);
+    EXPECT_TRUE(waitUntil([&] { return countDifferingPixels(afterWrap, takeScreenshot(window), 48) > 0; }))
+        << "nothing moves after the wrap";
+    EXPECT_EQ(endProgram(path, pid, window), 0);
 #ifdef ORRELIA_CHECKED_BUILD
     const std::string output = readTextFile(log);
     EXPECT_TRUE(contains(output, " 0 GL errors")) << output;
-    const size_t at = output.find("largest clock step ");
     if (path != orrerySaver) {
-      ASSERT_NE(at, std::string::npos) << output;
-      EXPECT_LT(std::atol(output.c_str() + at + 19), 1000) << output;
-      const size_t now = output.find("clock now ");
-      ASSERT_NE(now, std::string::npos);
-      EXPECT_LT(std::atol(output.c_str() + now + 10), 100000) << "the clock did not wrap: " << output;
+      const long largestStep = reported(output, "largest clock step ");
+      ASSERT_GE(largestStep, 0) << output;
+      EXPECT_LT(largestStep, 60000) << output;
+      const long now = reported(output, "clock now ");
+      ASSERT_GE(now, 0) << output;
+      EXPECT_LT(now, 100000) << "the clock did not wrap: " << output;
     }
 #endif
   }

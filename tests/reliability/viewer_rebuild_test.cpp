@@ -5,7 +5,6 @@
 // resident memory stays flat. Checked builds also report on stderr how many
 // slots of each loaded texture set hold a picture.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,7 +17,6 @@
 
 namespace {
 
-constexpr int startTimeout = 10000;
 const int rebuilds = std::getenv("ORRELIA_REBUILDS") != nullptr ? std::atoi(std::getenv("ORRELIA_REBUILDS")) : 50;
 
 // The Sun's glow and the planets are the only colour in the frame: a frame
@@ -44,36 +42,40 @@ TEST(ViewerRebuilds, FiftyF1RebuildsEachWithACompleteTextureSetAndNoLeak) {
   ASSERT_TRUE(startXServer("1280x1024x24", true));
   const std::string log = "viewer_rebuilds.log";
   const pid_t pid = startProgram(PLANET_VIEWER_PATH, {}, {}, log);
-  const unsigned long box = waitForWindow("Start FullScreen?", startTimeout);
+  const unsigned long box = waitForWindow("Start FullScreen?");
   ASSERT_NE(box, 0u);
   typeKey(box, "Escape");
-  unsigned long window = waitForWindow("Orrelia", startTimeout);
+  unsigned long window = waitForWindow("Orrelia");
   ASSERT_NE(window, 0u);
 
   std::vector<long> resident;
   for (int rebuild = 1; rebuild <= rebuilds; ++rebuild) {
     SCOPED_TRACE("rebuild " + std::to_string(rebuild));
     const auto pressed = std::chrono::steady_clock::now();
-    typeKey(window, "F1");
-    for (int i = 0; i < 300 && windowExists(window); ++i) usleep(10 * 1000);
-    ASSERT_FALSE(windowExists(window)) << "the F1 press was lost";
+    // The viewer reads its keys once a frame: F1 stays down until it acted.
+    ASSERT_TRUE(holdKeyUntil(window, "F1", [&] { return !windowExists(window); }))
+        << "F1 rebuilt nothing\n" << readTextFile(log);
     const auto gone = std::chrono::steady_clock::now();
-    window = waitForWindow("Orrelia", startTimeout);
+    window = waitForWindow("Orrelia");
     ASSERT_NE(window, 0u) << readTextFile(log);
     const auto shown = std::chrono::steady_clock::now();
     if (rebuild <= 2)
       std::printf("rebuild %d: old window gone after %lld ms, new one shown %lld ms later\n", rebuild,
                   static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(gone - pressed).count()),
                   static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(shown - gone).count()));
-    usleep(250 * 1000);  // a few frames
-    const Screenshot shot = takeScreenshot(window);
-    const int coloured = countColouredPixels(shot);
-    EXPECT_GT(coloured, 1500) << "untextured frame";
-    if (coloured <= 1500) writePpm(shot, "viewer_rebuild_" + std::to_string(rebuild) + ".ppm");
+    // The textures load before the first frame, so the first frame drawn is
+    // textured; until it comes the window is black.
+    Screenshot shot;
+    const bool textured = waitUntil([&] {
+      shot = takeScreenshot(window);
+      return countColouredPixels(shot) > 1500;
+    });
+    if (!textured) writePpm(shot, "viewer_rebuild_" + std::to_string(rebuild) + ".ppm");
+    EXPECT_TRUE(textured) << "untextured frame: " << countColouredPixels(shot) << " coloured pixels";
     resident.push_back(residentKilobytes(pid));
   }
-  typeKey(window, "Escape");
-  EXPECT_EQ(waitForExit(pid, 20000), 0) << readTextFile(log);
+  holdKeyUntil(window, "Escape", [&] { return hasEnded(pid); });
+  EXPECT_EQ(waitForExit(pid), 0) << readTextFile(log);
   stopXServer();
 
   const std::string output = readTextFile(log);

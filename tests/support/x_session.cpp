@@ -5,20 +5,19 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xdamage.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -27,11 +26,39 @@ Display* display = nullptr;
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
-void sleepMilliseconds(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
+// Damage reports per watched window, not yet taken by a wait.
+struct DamageCount {
+  Damage damage;
+  int reports;
+};
+DamageCount damageCounts[32];
+int damageCountsUsed = 0;
+int damageEventBase = -1;
+
+// The damage objects go with the connection (or the server).
+void forgetFrameWatches() {
+  damageCountsUsed = 0;
+  damageEventBase = -1;
+}
+
+void readDamageReports() {
+  while (XPending(display) > 0) {
+    XEvent event;
+    XNextEvent(display, &event);
+    if (event.type != damageEventBase + XDamageNotify) continue;
+    const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+    for (int i = 0; i < damageCountsUsed; ++i) {
+      if (damageCounts[i].damage == notify.damage) {
+        ++damageCounts[i].reports;
+        XDamageSubtract(display, notify.damage, None, None);
+      }
+    }
+  }
+}
 
 bool runQuietly(const std::vector<std::string>& command) {
   const pid_t pid = startProgram(command[0], std::vector<std::string>(command.begin() + 1, command.end()));
-  return pid > 0 && waitForExit(pid, 10000) == 0;
+  return pid > 0 && waitForExit(pid) == 0;
 }
 
 // The window's title: _NET_WM_NAME where set (SDL's message boxes set only
@@ -77,23 +104,25 @@ namespace {
 bool startXServerOnce(const char* screen, const std::vector<std::string>& serverOptions) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return false;
-  serverPid = fork();
-  if (serverPid == 0) {
+  serverPid = startOwnedProcess([&] {
     close(pipeEnds[0]);
     const std::string fd = std::to_string(pipeEnds[1]);
     std::vector<const char*> argv = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-noreset", "-nolisten",
                                      "tcp"};
     for (const std::string& option : serverOptions) argv.push_back(option.c_str());
     argv.push_back(nullptr);
+    const int nowhere = open("/dev/null", O_WRONLY);
+    dup2(nowhere, STDOUT_FILENO);
+    dup2(nowhere, STDERR_FILENO);
     execvp("Xvfb", const_cast<char* const*>(argv.data()));
-    _exit(127);
-  }
+    return 127;
+  });
   close(pipeEnds[1]);
   // Xvfb writes the number and the newline in two writes, and dies when the
   // second finds the pipe closed: read up to the newline before closing.
   char number[16] = {};
   size_t got = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(hangDeadlineMilliseconds());
   while (got < sizeof(number) - 1 && std::memchr(number, '\n', got) == nullptr) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd waiting = {pipeEnds[0], POLLIN, 0};
@@ -123,11 +152,9 @@ bool startXServerOnce(const char* screen, const std::vector<std::string>& server
 bool startXServer(const char* screen, bool add640x480, const std::vector<std::string>& serverOptions) {
   // Servers started at the same moment by tests running side by side may
   // race for a display number; the loser simply tries again.
+  runAtTestEnd(stopXServer);
   bool started = false;
-  for (int attempt = 0; attempt < 5 && !started; ++attempt) {
-    started = startXServerOnce(screen, serverOptions);
-    if (!started) sleepMilliseconds(100 * (attempt + 1));
-  }
+  for (int attempt = 0; attempt < 5 && !started; ++attempt) started = startXServerOnce(screen, serverOptions);
   if (!started) {
     std::fprintf(stderr, "Xvfb did not start (is it installed?)\n");
     return false;
@@ -142,85 +169,46 @@ bool startXServer(const char* screen, bool add640x480, const std::vector<std::st
 }
 
 void stopXServer() {
+  forgetFrameWatches();
   if (display != nullptr) XCloseDisplay(display);
   display = nullptr;
+  // SIGTERM lets the server remove its socket and lock file.
   if (serverPid > 0) {
     kill(serverPid, SIGTERM);
-    waitpid(serverPid, nullptr, 0);
+    waitForExit(serverPid);
+    killProgramGroup(serverPid);
   }
   serverPid = 0;
 }
+
+pid_t xServerPid() { return serverPid; }
 
 void killXServer() {
   // Our own connection goes first, so that nothing here meets the lost server.
+  forgetFrameWatches();
   if (display != nullptr) XCloseDisplay(display);
   display = nullptr;
-  if (serverPid > 0) {
-    kill(serverPid, SIGKILL);
-    waitpid(serverPid, nullptr, 0);
-  }
+  if (serverPid > 0) killProgramGroup(serverPid);
   serverPid = 0;
 }
 
-pid_t startProgram(const std::string& path, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment, const std::string& outputPath) {
-  const pid_t pid = fork();
-  if (pid != 0) return pid;
-  setpgid(0, 0);
-  if (!outputPath.empty()) {
-    const int output = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (output >= 0) {
-      dup2(output, STDOUT_FILENO);
-      dup2(output, STDERR_FILENO);
-      close(output);
-    }
-  }
-  for (const std::string& entry : environment) {
-    const size_t equals = entry.find('=');
-    const std::string variable = entry.substr(0, equals);
-    if (equals + 1 == entry.size()) {
-      unsetenv(variable.c_str());
-    } else {
-      setenv(variable.c_str(), entry.substr(equals + 1).c_str(), 1);
-    }
-  }
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  execvp(path.c_str(), argv.data());
-  _exit(127);
-}
-
-int waitForExit(pid_t pid, int timeoutMilliseconds) {
-  for (int waited = 0; waited <= timeoutMilliseconds; waited += 10) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      if (WIFEXITED(status)) return WEXITSTATUS(status);
-      if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    }
-    sleepMilliseconds(10);
-  }
-  killProgramGroup(pid);
-  waitpid(pid, nullptr, 0);
-  return -1;
-}
-
-void killProgramGroup(pid_t pid) {
-  if (pid > 0) kill(-pid, SIGKILL);
+unsigned long findMappedWindow(const std::string& name) {
+  if (display == nullptr) return 0;
+  const unsigned long window = findByName(DefaultRootWindow(display), name);
+  XWindowAttributes attributes;
+  if (window != 0 && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+    return window;
+  return 0;
 }
 
 unsigned long waitForWindow(const std::string& name, int timeoutMilliseconds) {
-  if (display == nullptr) return 0;
-  for (int waited = 0; waited <= timeoutMilliseconds; waited += 20) {
-    const unsigned long window = findByName(DefaultRootWindow(display), name);
-    if (window != 0) {
-      XWindowAttributes attributes;
-      if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) return window;
-    }
-    sleepMilliseconds(20);
-  }
-  return 0;
+  unsigned long window = 0;
+  waitUntil([&] { return (window = findMappedWindow(name)) != 0; }, timeoutMilliseconds);
+  return window;
+}
+
+bool waitForWindowGone(unsigned long window, int timeoutMilliseconds) {
+  return waitUntil([&] { return !windowExists(window); }, timeoutMilliseconds);
 }
 
 bool windowExists(unsigned long window) {
@@ -254,26 +242,26 @@ void screenSize(int* width, int* height) {
 }
 
 bool waitForScreenSize(int width, int height, int timeoutMilliseconds) {
-  for (int waited = 0; waited <= timeoutMilliseconds; waited += 20) {
-    int actualWidth = 0;
-    int actualHeight = 0;
-    screenSize(&actualWidth, &actualHeight);
-    if (actualWidth == width && actualHeight == height) return true;
-    sleepMilliseconds(20);
-  }
-  return false;
+  return waitUntil(
+      [&] {
+        int actualWidth = 0;
+        int actualHeight = 0;
+        screenSize(&actualWidth, &actualHeight);
+        return actualWidth == width && actualHeight == height;
+      },
+      timeoutMilliseconds);
 }
 
 bool waitForFocus(unsigned long window, int timeoutMilliseconds) {
   if (display == nullptr) return false;
-  for (int waited = 0; waited <= timeoutMilliseconds; waited += 20) {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(display, &focus, &revert);
-    if (focus == window) return true;
-    sleepMilliseconds(20);
-  }
-  return false;
+  return waitUntil(
+      [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return focus == window;
+      },
+      timeoutMilliseconds);
 }
 
 void focusWindow(unsigned long window) {
@@ -281,17 +269,36 @@ void focusWindow(unsigned long window) {
   XSync(display, False);
 }
 
-void typeKey(unsigned long window, const char* keysymName) {
+namespace {
+
+KeyCode pressKey(unsigned long window, const char* keysymName) {
   focusWindow(window);
-  sleepMilliseconds(30);
+  waitForFocus(window, hangDeadlineMilliseconds());
   const KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysymName));
-  // Held as long as a quick typist holds a key, so that a program which
-  // samples key state once per frame sees it down.
   XTestFakeKeyEvent(display, code, True, CurrentTime);
   XSync(display, False);
-  sleepMilliseconds(150);
+  return code;
+}
+
+void releaseKey(KeyCode code) {
   XTestFakeKeyEvent(display, code, False, CurrentTime);
   XSync(display, False);
+}
+
+}  // namespace
+
+void typeKey(unsigned long window, const char* keysymName) {
+  if (display == nullptr) return;
+  releaseKey(pressKey(window, keysymName));
+}
+
+bool holdKeyUntil(unsigned long window, const char* keysymName, const std::function<bool()>& done,
+                  int timeoutMilliseconds) {
+  if (display == nullptr) return false;
+  const KeyCode code = pressKey(window, keysymName);
+  const bool happened = waitUntil(done, timeoutMilliseconds);
+  if (display != nullptr) releaseKey(code);
+  return happened;
 }
 
 void closeWindow(unsigned long window) {
@@ -352,7 +359,7 @@ unsigned long createHostWindow(int width, int height) {
   XStoreName(display, window, "test host");
   XMapWindow(display, window);
   XSync(display, False);
-  waitForWindow("test host", 5000);
+  waitForWindow("test host");
   return window;
 }
 
@@ -406,4 +413,32 @@ int countDifferingPixels(const Screenshot& first, const Screenshot& second, int 
     if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > threshold) ++differing;
   }
   return differing;
+}
+
+FrameWatch watchFrames(unsigned long window) {
+  FrameWatch watch = {window, 0};
+  if (display == nullptr || damageCountsUsed == 32) return watch;
+  int errorBase = 0;
+  if (damageEventBase < 0 && !XDamageQueryExtension(display, &damageEventBase, &errorBase)) return watch;
+  watch.damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+  XSync(display, False);
+  damageCounts[damageCountsUsed++] = DamageCount{watch.damage, 0};
+  return watch;
+}
+
+bool waitForFrames(const FrameWatch& watch, int count, int timeoutMilliseconds) {
+  DamageCount* counted = nullptr;
+  for (int i = 0; i < damageCountsUsed; ++i) {
+    if (damageCounts[i].damage == watch.damage) counted = &damageCounts[i];
+  }
+  if (display == nullptr || counted == nullptr) return false;
+  const bool came = waitUntil(
+      [&] {
+        XSync(display, False);
+        readDamageReports();
+        return counted->reports >= count;
+      },
+      timeoutMilliseconds);
+  counted->reports = came ? counted->reports - count : 0;
+  return came;
 }

@@ -6,8 +6,11 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_processes.h"
 
 struct XWindowInfo {
   unsigned long id;
@@ -33,32 +36,34 @@ struct Screenshot {
 bool startXServer(const char* screen = "1280x1024x24", bool add640x480 = false,
                   const std::vector<std::string>& serverOptions = {});
 void stopXServer();
+pid_t xServerPid();
 // Kills the server with SIGKILL, as a crashing X server goes, after closing
 // this process's own connection.
 void killXServer();
 
-// Starts a program in its own process group. Extra environment entries are
-// "NAME=value"; "NAME=" with nothing after removes NAME. With an output path,
-// the program's stdout and stderr go to that file.
-pid_t startProgram(const std::string& path, const std::vector<std::string>& arguments,
-                   const std::vector<std::string>& environment = {}, const std::string& outputPath = "");
-// The exit status, 128 + signal for a killed program, or -1 when it has not
-// ended in time (it is then killed with its group).
-int waitForExit(pid_t pid, int timeoutMilliseconds);
-void killProgramGroup(pid_t pid);
+// The server is one of the test's processes (tests/support/test_processes.h):
+// it goes when the test ends, with everything started in it.
 
-// The first top-level window (searched recursively) whose name is `name`, or
-// 0 when none appears in time.
-unsigned long waitForWindow(const std::string& name, int timeoutMilliseconds);
+// The first mapped window (searched recursively from the root) whose name is
+// `name`, or 0 when there is none (now, or by the deadline).
+unsigned long findMappedWindow(const std::string& name);
+unsigned long waitForWindow(const std::string& name, int timeoutMilliseconds = hangDeadlineMilliseconds());
 bool windowExists(unsigned long window);
+bool waitForWindowGone(unsigned long window, int timeoutMilliseconds = hangDeadlineMilliseconds());
 XWindowInfo windowInfo(unsigned long window);
 void screenSize(int* width, int* height);
-bool waitForScreenSize(int width, int height, int timeoutMilliseconds);
+bool waitForScreenSize(int width, int height, int timeoutMilliseconds = hangDeadlineMilliseconds());
 void focusWindow(unsigned long window);
 // Waits until the window holds the keyboard focus.
-bool waitForFocus(unsigned long window, int timeoutMilliseconds);
-// Focuses the window and types one key (an X keysym name such as "Escape").
+bool waitForFocus(unsigned long window, int timeoutMilliseconds = hangDeadlineMilliseconds());
+// Focuses the window and types one key (an X keysym name such as "Escape"):
+// pressed and released at once. For programs that act on the key event.
 void typeKey(unsigned long window, const char* keysymName);
+// Focuses the window and holds a key down until `done` holds: for programs
+// that look at which keys are down once per frame, however long a frame
+// takes. True when `done` held before the deadline.
+bool holdKeyUntil(unsigned long window, const char* keysymName, const std::function<bool()>& done,
+                  int timeoutMilliseconds = hangDeadlineMilliseconds());
 // Asks the window to close as its close box would (WM_DELETE_WINDOW).
 void closeWindow(unsigned long window);
 Screenshot takeScreenshot(unsigned long window);
@@ -80,3 +85,16 @@ std::string readTextFile(const std::string& path);
 // Pixels whose channels differ by more than `threshold` in sum; -1 when the
 // sizes differ.
 int countDifferingPixels(const Screenshot& first, const Screenshot& second, int threshold);
+
+// Frames a program shows in a window, or in windows inside it, counted from
+// the X server's damage reports: each report means at least one drawing into
+// the window since the one before. The first report after a window maps may
+// be its background, so a test that needs a frame drawn after some moment
+// waits for two reports.
+struct FrameWatch {
+  unsigned long window;
+  unsigned long damage;
+};
+FrameWatch watchFrames(unsigned long window);
+// Waits until `count` more reports have come than earlier waits took.
+bool waitForFrames(const FrameWatch& watch, int count, int timeoutMilliseconds = hangDeadlineMilliseconds());
