@@ -6,8 +6,9 @@
 # Extra arguments go to orrelia-bench (--frames N, --runs R).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${ORRELIA_BENCH_BUILD:-$root/build-bench}
+build=$root/build-bench
 bash "$root/tools/setup-debian.sh"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DORRELIA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target orrelia-bench >/dev/null
+cd "$root"
+cmake --preset bench >/dev/null
+cmake --build --preset bench -j "$(nproc)" >/dev/null
 "$build/bench/orrelia-bench" --json "$build/bench-results.json" --plot-data "$build/bench-frames.dat" "$@"

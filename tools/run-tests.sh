@@ -1,21 +1,60 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Sets the machine up, builds everything and runs every test stage in
-# tools/test-stages/ in order: the normal build with its unit, headless GL
-# and real-program tests first, then the stages that need their own builds
-# or run longer. Give stage names (e.g. 10-build-and-test) to run only those.
+# tools/test-stages/ in order: the normal build with its unit, headless GL,
+# real-program and install-layout tests first, then the same under load, then
+# the stages that need their own builds or run longer. Each stage is a thin
+# call of a CMake preset (CMakePresets.json). Give stage names (e.g.
+# 10-build-and-test) to run only those.
+#
+# After each stage, nothing the stage started may still run: a program of
+# ours, an X server, a screen-saver host or a dialog left behind fails it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 export ORRELIA_ROOT=$root
-export ORRELIA_BUILD=${ORRELIA_BUILD_DIR:-$root/build}
+export ORRELIA_BUILD=$root/build
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+
+# Processes of ours: the programs, X and Wayland servers, screen-saver hosts,
+# dialogs, and anything run from this tree.
+ourProcesses() {
+  {
+    pgrep '^(planet-viewer|planet-saver|orrery-saver|Xvfb|Xwayland|weston|xscreensaver|mate-screensav.*|xsecurelock|zenity|kdialog)$' || true
+    pgrep -f "$root/" || true
+  } | sort -u
+}
+
+# Fails when processes of ours that were not there before the stage are
+# still there a while after it (only a hang takes that long), and ends them.
+checkNothingLeft() {
+  local before=$1 left="" pid
+  for _ in $(seq 300); do
+    left=$(comm -13 "$before" <(ourProcesses) | while read -r pid; do [ -e "/proc/$pid" ] && echo "$pid"; done)
+    [ -z "$left" ] && return 0
+    sleep 0.1
+  done
+  echo "left running after the stage:" >&2
+  for pid in $left; do
+    echo "  $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)" >&2
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  return 1
+}
 
 bash "$root/tools/setup-debian.sh"
+snapshot=$(mktemp)
+trap 'rm -f "$snapshot"' EXIT
 failed=()
 for stage in "$root"/tools/test-stages/*.sh; do
   name=$(basename "$stage" .sh)
   if [ $# -gt 0 ] && [[ ! " $* " =~ " $name " ]]; then continue; fi
   echo "=== test stage $name"
+  ourProcesses >"$snapshot"
+  started=$(date +%s)
   if ! bash "$stage"; then failed+=("$name"); fi
+  if ! checkNothingLeft "$snapshot"; then failed+=("$name (left processes running)"); fi
+  echo "=== test stage $name took $(($(date +%s) - started)) s"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "failed test stages: ${failed[*]}" >&2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Every unit, GL and program test of the normal build.
+# The normal build and every test of the default test preset: logic against
+# the scripted platform, headless GL, the real programs in private X servers,
+# the install layout.
 set -euo pipefail
-cmake -S "$ORRELIA_ROOT" -B "$ORRELIA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$ORRELIA_BUILD" -j "$(nproc)"
-ctest --test-dir "$ORRELIA_BUILD" --output-on-failure -j "$(nproc)"
+cd "$ORRELIA_ROOT"
+cmake --workflow --preset default

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The desktop integration: the install layout in a DESTDIR, then, as root,
-# the Debian package installed with dpkg -i and the savers under the real
-# xscreensaver daemon and xsecurelock's saver module (tests/install/).
+# The desktop integration (tests labelled install): the install layout in
+# scratch DESTDIRs, then, as root, the Debian package installed with dpkg -i
+# and the savers under the real screen-saver hosts (tests/install/). Without
+# root those skip.
 set -euo pipefail
-cmake -S "$ORRELIA_ROOT" -B "$ORRELIA_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$ORRELIA_BUILD" -j "$(nproc)" >/dev/null
-bash "$ORRELIA_ROOT/tests/install/check-install-tree.sh" "$ORRELIA_BUILD"
+cd "$ORRELIA_ROOT"
+cmake --preset default >/dev/null
+cmake --build --preset default
 if [ "$(id -u)" -eq 0 ]; then
-  bash "$ORRELIA_ROOT/tests/install/check-deb-package.sh" "$ORRELIA_BUILD"
+  ctest --preset install
 elif sudo -n true 2>/dev/null; then
-  sudo bash "$ORRELIA_ROOT/tests/install/check-deb-package.sh" "$ORRELIA_BUILD"
+  sudo --preserve-env=CTEST_PARALLEL_LEVEL ctest --preset install
 else
-  echo "30-install: the package and screen-saver host checks need root (dpkg -i, a test user); skipped" >&2
+  ctest --preset install
 fi
