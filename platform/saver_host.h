@@ -17,9 +17,10 @@
 //   a HANDLE          change password: not on this platform, exits -1
 // Spaces, hyphens and slashes before the letter are skipped; the letter may
 // be upper or lower case. HANDLE is an X window id, decimal or 0x hex.
-// And as xscreensaver runs its hacks:
+// And as xscreensaver runs its hacks (one dash or two):
 //   --root            into $XSCREENSAVER_WINDOW, else the virtual root, else the root
-//   --window-id ID    into window ID
+//   --window-id ID    into window ID; it wins over --root given with it, as
+//                     xscreensaver's settings preview passes both
 //   --window          a 640 x 480 window of its own, ended by closing it
 // In these three modes input does not end the saver: the host program that
 // started it does, with SIGTERM, or by destroying the window.
@@ -46,6 +47,7 @@ enum class SaverMode { configure, fullScreen, preview, changePassword, invalid, 
 struct SaverCommand {
   SaverMode mode;
   unsigned long window;  // the window to draw into (preview, --window-id, --root), 0 when none
+  char problem[160];     // invalid: what was wrong, for the message; empty otherwise
 };
 
 // Parses the command line without touching the display. For --root,

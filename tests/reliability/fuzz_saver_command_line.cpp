@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ constexpr size_t maxArguments = 8;
 
 bool isOptionNamed(const std::string& argument, const char* name) {
   return argument == std::string("-") + name || argument == std::string("--") + name;
+}
+
+bool isXscreensaverOption(const std::string& argument) {
+  return isOptionNamed(argument, "root") || isOptionNamed(argument, "window") || isOptionNamed(argument, "window-id");
 }
 
 }  // namespace
@@ -64,16 +69,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();  // not a mode at all
   }
 
-  // The xscreensaver options take their exact argument counts.
-  if (argc >= 2) {
-    const std::string first = argv[1];
-    if (isOptionNamed(first, "window") && (command.mode == SaverMode::window) != (argc == 2)) __builtin_trap();
-    if (isOptionNamed(first, "window-id")) {
-      unsigned long id = 0;
-      const bool valid = argc == 3 && parseWindowId(argv[2], &id);
-      if ((command.mode == SaverMode::windowId) != valid) __builtin_trap();
+  // A refused line says why; an accepted one has nothing to say.
+  if ((command.mode == SaverMode::invalid) != (command.problem[0] != '\0')) __builtin_trap();
+  if (std::memchr(command.problem, '\0', sizeof(command.problem)) == nullptr) __builtin_trap();
+
+  // The xscreensaver options: each at most once, --window alone, and
+  // --window-id with its id winning over --root.
+  if (argc >= 2 && isXscreensaverOption(argv[1])) {
+    int roots = 0, windows = 0, windowIds = 0;
+    bool onlyOptions = true;
+    bool idValid = false;
+    unsigned long id = 0;
+    for (int i = 1; i < argc; ++i) {
+      if (isOptionNamed(argv[i], "root")) {
+        ++roots;
+      } else if (isOptionNamed(argv[i], "window")) {
+        ++windows;
+      } else if (isOptionNamed(argv[i], "window-id")) {
+        ++windowIds;
+        idValid = i + 1 < argc && parseWindowId(argv[i + 1], &id);
+        ++i;
+      } else {
+        onlyOptions = false;
+      }
     }
-    if (isOptionNamed(first, "root") && argc != 2 && command.mode != SaverMode::invalid) __builtin_trap();
+    const bool wellFormed = onlyOptions && roots <= 1 && windows <= 1 && windowIds <= 1 &&
+                            (windows == 0 || roots + windowIds == 0);
+    if (!wellFormed && command.mode != SaverMode::invalid) __builtin_trap();
+    if (wellFormed && windows == 1 && command.mode != SaverMode::window) __builtin_trap();
+    if (wellFormed && windowIds == 1 && (command.mode == SaverMode::windowId) != idValid) __builtin_trap();
+    if (wellFormed && windowIds == 1 && idValid && command.window != id) __builtin_trap();
+    if (wellFormed && windowIds == 0 && roots == 1 && command.mode != SaverMode::root &&
+        (variable == nullptr || parseWindowId(variable, &id)))
+      __builtin_trap();
   }
 
   // The letter form: after spaces, hyphens and slashes, the first letter of
@@ -81,8 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string line;
   for (int i = 1; i < argc; ++i) line += (i > 1 ? " " : "") + std::string(argv[i]);
   const size_t letterAt = line.find_first_not_of(" -/");
-  const bool optionForm = argc >= 2 && (isOptionNamed(argv[1], "window") || isOptionNamed(argv[1], "window-id") ||
-                                        isOptionNamed(argv[1], "root"));
+  const bool optionForm = argc >= 2 && isXscreensaverOption(argv[1]);
   if (!optionForm) {
     if (letterAt == std::string::npos) {
       if (command.mode != SaverMode::configure || command.window != 0) __builtin_trap();
