@@ -25,6 +25,14 @@ intptr_t ScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam
       setTimer(window, timerId, timerPeriod);
       break;
     }
+    case WM_SIZE: {
+      // Hosts resize a saver's window (monitors change, a settings preview
+      // grows with its dialog): only the viewport and projection follow.
+      WindowRect client;
+      getClientRect(window, &client);
+      setOrreryProjection(client.right - client.left, client.bottom - client.top);
+      break;
+    }
     case WM_TIMER: {
       DeviceContext deviceContext = getDeviceContext(window);
       drawOrrery();

@@ -272,7 +272,7 @@ void drawPlanet(const OrreryPlanet& planet) {
 
 }  // namespace
 
-void initOrrery(int32_t width, int32_t height) {
+void setOrreryProjection(int32_t width, int32_t height) {
   if (height == 0) height = 1;
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
@@ -280,7 +280,10 @@ void initOrrery(int32_t width, int32_t height) {
   gluPerspective(45, static_cast<double>(width) / static_cast<double>(height), 1, 1000);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+}
 
+void initOrrery(int32_t width, int32_t height) {
+  setOrreryProjection(width, height);
   loadTextureSet(orreryTextureTable, textures);
   glEnable(GL_LIGHTING);
   // All four, since light 1's own diffuse and specular default to black.

@@ -44,6 +44,12 @@ constexpr int orreryStarCount = 500;
 // loaded. The angles are left alone.
 void initOrrery(int32_t width, int32_t height);
 
+// The first steps of initOrrery alone: viewport and projection for a client
+// area of width x height (a height of 0 counts as 1), leaving matrix mode
+// GL_MODELVIEW with the identity loaded. For a window whose size changed;
+// the light keeps its place, as it is held in eye coordinates.
+void setOrreryProjection(int32_t width, int32_t height);
+
 // Draws one frame into the back buffer (stars, Sun, planets and their moons)
 // and steps every angle once. Needs initOrrery on the current context; the
 // caller swaps the buffers. Allocates nothing. Leaves the modelview matrix

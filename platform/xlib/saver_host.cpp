@@ -5,7 +5,11 @@
 // of a window handed in by the desktop (preview, xscreensaver's window, the
 // virtual root), or a window for trying the saver by hand. A child window
 // with a GL visual of its own avoids inheriting a host window's visual that
-// has no depth buffer or a single buffer, and follows the host window's size.
+// has no depth buffer or a single buffer, and follows the host window's size;
+// the full-screen window follows the screen's. The saver hears of every
+// change of its window's size as WM_SIZE. While its window cannot be seen
+// (unmapped, inside an unmapped window, or fully covered) the saver gets no
+// ticks and the host sleeps.
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>
@@ -16,6 +20,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +50,9 @@ struct PlatformWindow {
   uintptr_t timerId;
   uint32_t timerPeriod;
   uint32_t nextTick;
+  bool viewable;           // mapped, with every ancestor mapped
+  bool fullyObscured;      // covered by other windows
+  uint32_t nextViewableCheck;
 };
 
 struct PlatformGlContext {
@@ -62,6 +70,9 @@ constexpr uint32_t WM_MBUTTONDOWN = 0x0207;
 
 // How far the mouse may drift before a full-screen saver ends.
 constexpr int mouseSlack = 4;
+// How often the host looks whether its window can be seen: a window inside
+// a host window whose own ancestor is unmapped hears of that from no event.
+constexpr uint32_t viewableCheckPeriod = 1000;
 constexpr int maxPixelFormats = 4;
 
 const char* const saverClassName = "WindowsScreenSaverClass";
@@ -97,16 +108,25 @@ int lostDisplay(Display*) {
   _exit(1);
 }
 
+// A quit signal ends the saver through its normal teardown. Only a saver
+// that has not ended this long after the first one (stuck in set-up or in its
+// teardown, say with an X server that no longer answers) ends by the signal.
+constexpr unsigned teardownDeadlineSeconds = 10;
+volatile sig_atomic_t firstQuitSignal = 0;
+
+void onTeardownDeadline(int) {
+  signal(firstQuitSignal, SIG_DFL);
+  raise(firstQuitSignal);
+}
+
 void onSignal(int signalNumber) {
-  // A second request before the first was taken means the saver is stuck
-  // (in set-up, or a server that does not answer): end at once, as the
-  // signal would by default.
-  if (quitSignalPending) {
-    signal(signalNumber, SIG_DFL);
-    raise(signalNumber);
-    return;
-  }
+  // Logout sends SIGHUP and SIGTERM at once: any further signal only joins
+  // the first.
+  if (firstQuitSignal != 0) return;
+  firstQuitSignal = signalNumber;
   quitSignalPending = 1;
+  signal(SIGALRM, onTeardownDeadline);
+  alarm(teardownDeadlineSeconds);
   const char byte = 1;
   if (signalPipe[1] >= 0) {
     ssize_t ignored = write(signalPipe[1], &byte, 1);
@@ -232,7 +252,7 @@ bool makeXWindow(PlatformWindow& window, const XVisualInfo* visual) {
   unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
   attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
   attributes.border_pixel = 0;
-  attributes.event_mask = StructureNotifyMask;
+  attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
   if (mode == SaverMode::fullScreen) {
     attributes.event_mask |= KeyPressMask | ButtonPressMask | PointerMotionMask | FocusChangeMask;
     attributes.override_redirect = True;  // above everything, untouched by the window manager
@@ -293,6 +313,26 @@ void destroySaverWindow(bool xWindowGone) {
   saverWindow.xWindow = 0;
 }
 
+bool saverVisible() { return saverWindow.viewable && !saverWindow.fullyObscured; }
+
+// Looks whether our window is viewable now. Ticks that come due while it was
+// not are not made up; one comes at once when it shows again.
+void checkViewable() {
+  if (!saverWindow.alive || saverWindow.xWindow == 0) return;
+  const bool wasVisible = saverVisible();
+  XWindowAttributes attributes;
+  saverWindow.viewable =
+      XGetWindowAttributes(display, saverWindow.xWindow, &attributes) && attributes.map_state == IsViewable;
+  const uint32_t now = readMillisecondClock();
+  saverWindow.nextViewableCheck = now + viewableCheckPeriod;
+  if (!wasVisible && saverVisible()) saverWindow.nextTick = now;
+}
+
+// Whether our window takes the size of the window it is in: always inside a
+// window handed in (preview, xscreensaver, the virtual root or the root), and
+// for the full-screen window the root's, which changes with the screen.
+bool followsTarget() { return mode != SaverMode::window; }
+
 void handleXEvent(const XEvent& event) {
   switch (event.type) {
     case KeyPress:
@@ -315,11 +355,26 @@ void handleXEvent(const XEvent& event) {
         sendToSaver(WM_ACTIVATEAPP, 0, 0);
       break;
     case ConfigureNotify:
-      if (event.xconfigure.window == saverWindow.target && saverWindow.target != DefaultRootWindow(display)) {
-        saverWindow.width = event.xconfigure.width;
-        saverWindow.height = event.xconfigure.height;
-        XResizeWindow(display, saverWindow.xWindow, static_cast<unsigned>(saverWindow.width),
-                      static_cast<unsigned>(saverWindow.height));
+      if (event.xconfigure.window == saverWindow.xWindow) {
+        if (event.xconfigure.width != saverWindow.width || event.xconfigure.height != saverWindow.height) {
+          saverWindow.width = event.xconfigure.width;
+          saverWindow.height = event.xconfigure.height;
+          sendToSaver(WM_SIZE, SIZE_RESTORED, sizeParameter(saverWindow.width, saverWindow.height));
+        }
+      } else if (event.xconfigure.window == saverWindow.target && followsTarget()) {
+        XResizeWindow(display, saverWindow.xWindow, static_cast<unsigned>(std::max(event.xconfigure.width, 1)),
+                      static_cast<unsigned>(std::max(event.xconfigure.height, 1)));
+      }
+      break;
+    case MapNotify:
+    case UnmapNotify:
+      checkViewable();
+      break;
+    case VisibilityNotify:
+      if (event.xvisibility.window == saverWindow.xWindow) {
+        const bool wasVisible = saverVisible();
+        saverWindow.fullyObscured = event.xvisibility.state == VisibilityFullyObscured;
+        if (!wasVisible && saverVisible()) saverWindow.nextTick = readMillisecondClock();
       }
       break;
     case DestroyNotify:
@@ -336,12 +391,16 @@ void handleXEvent(const XEvent& event) {
   }
 }
 
-// Waits for X events, a signal or the next tick, whichever comes first.
+// Waits for X events, a signal, the next tick or the next look at whether
+// the window can be seen, whichever comes first.
 void waitForWork() {
   int timeout = -1;
-  if (saverWindow.alive && saverWindow.timerOn && !closeRequested) {
-    const int32_t untilTick = static_cast<int32_t>(saverWindow.nextTick - readMillisecondClock());
-    timeout = untilTick > 0 ? untilTick : 0;
+  if (saverWindow.alive && !closeRequested) {
+    const uint32_t now = readMillisecondClock();
+    const uint32_t due =
+        saverWindow.timerOn && saverVisible() ? saverWindow.nextTick : saverWindow.nextViewableCheck;
+    const int32_t until = static_cast<int32_t>(due - now);
+    timeout = until > 0 ? until : 0;
   }
   pollfd sources[2] = {{ConnectionNumber(display), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
   if (!quitSignalPending) poll(sources, 2, timeout);
@@ -364,7 +423,8 @@ void runLoop() {
       destroySaverWindow(false);
       break;
     }
-    if (saverWindow.timerOn) {
+    if (static_cast<int32_t>(readMillisecondClock() - saverWindow.nextViewableCheck) >= 0) checkViewable();
+    if (saverWindow.timerOn && saverVisible()) {
       const uint32_t now = readMillisecondClock();
       if (static_cast<int32_t>(now - saverWindow.nextTick) >= 0) {
         // Late ticks are not made up: one tick, then the next a period later.
@@ -409,9 +469,9 @@ int runScreenSaver(int argc, char** argv) {
   switch (mode) {
     case SaverMode::invalid:
       std::fprintf(stderr,
-                   "%s: unknown command line; use s, p WINDOW, c, --root, --window-id WINDOW or --window "
+                   "%s: %s; use s, p WINDOW, c, --root, --window-id WINDOW or --window "
                    "(WINDOW: an X window id, decimal or 0x hex)\n",
-                   programName);
+                   programName, command.problem);
       return -1;
     case SaverMode::changePassword:
       std::fprintf(stderr, "%s: screen-saver passwords are the desktop's business, not the saver's\n", programName);
@@ -465,6 +525,8 @@ int runScreenSaver(int argc, char** argv) {
         XCloseDisplay(display);
         return 0;
       }
+      // The window covers the screen, and follows it when its size changes.
+      XSelectInput(display, root, StructureNotifyMask);
       saverWindow.width = DisplayWidth(display, DefaultScreen(display));
       saverWindow.height = DisplayHeight(display, DefaultScreen(display));
       break;
@@ -500,6 +562,7 @@ int runScreenSaver(int argc, char** argv) {
       XSetInputFocus(display, saverWindow.xWindow, RevertToParent, CurrentTime);
     }
     XFlush(display);
+    checkViewable();
     runLoop();
   }
   for (PlatformGlContext& context : glContexts) {

@@ -216,6 +216,36 @@ long countVoluntaryWaits(pid_t pid) {
   return count;
 }
 
+namespace {
+
+long readCpuTicks(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof(path), "/proc/%d/stat", static_cast<int>(pid));
+  std::FILE* stat = std::fopen(path, "r");
+  if (stat == nullptr) return -1;
+  char text[1024] = {};
+  const size_t length = std::fread(text, 1, sizeof(text) - 1, stat);
+  std::fclose(stat);
+  text[length] = '\0';
+  // pid (name) state ...: the name may hold spaces, so count fields after its ')'.
+  const char* field = std::strrchr(text, ')');
+  if (field == nullptr) return -1;
+  unsigned long user = 0;
+  unsigned long system = 0;
+  if (std::sscanf(field + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2) return -1;
+  return static_cast<long>(user + system);
+}
+
+}  // namespace
+
+long cpuTicksOver(pid_t pid, int milliseconds) {
+  const long before = readCpuTicks(pid);
+  const timespec interval = {milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  nanosleep(&interval, nullptr);
+  const long after = readCpuTicks(pid);
+  return before < 0 || after < 0 ? -1 : after - before;
+}
+
 void killProgramGroup(pid_t pid) {
   if (pid <= 0) return;
   kill(-pid, SIGKILL);

@@ -48,6 +48,10 @@ bool hasEnded(pid_t pid);
 // waits between ticks adds at least one every tick, so this counts passes of
 // its loop however fast the machine is.
 long countVoluntaryWaits(pid_t pid);
+// The processor time (user and system, in clock ticks of usually 10 ms)
+// the process uses over the next `milliseconds` of wall time, which this
+// waits out; -1 when it is gone.
+long cpuTicksOver(pid_t pid, int milliseconds);
 // Kills the program's whole group and reaps it.
 void killProgramGroup(pid_t pid);
 // Kills every group the running test started, as its end does, after

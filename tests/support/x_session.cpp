@@ -353,19 +353,52 @@ int countLitPixels(const Screenshot& shot) {
   return lit;
 }
 
-unsigned long createHostWindow(int width, int height) {
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 100, 100, static_cast<unsigned>(width),
-                                            static_cast<unsigned>(height), 0, 0, 0);
+unsigned long createHostWindow(int width, int height, unsigned long parent) {
+  const Window window = XCreateSimpleWindow(display, parent != 0 ? parent : DefaultRootWindow(display), 100, 100,
+                                            static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0, 0);
   XStoreName(display, window, "test host");
   XMapWindow(display, window);
   XSync(display, False);
-  waitForWindow("test host");
+  waitUntil([&] {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) &&
+           (attributes.map_state == IsViewable || (parent != 0 && attributes.map_state == IsUnviewable));
+  });
   return window;
 }
 
 void destroyHostWindow(unsigned long window) {
   XDestroyWindow(display, window);
   XSync(display, False);
+}
+
+void resizeWindow(unsigned long window, int width, int height) {
+  XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(display, False);
+}
+
+void mapWindow(unsigned long window) {
+  XMapRaised(display, window);
+  XSync(display, False);
+}
+
+void unmapWindow(unsigned long window) {
+  XUnmapWindow(display, window);
+  XSync(display, False);
+}
+
+bool switchScreenMode(const char* mode) { return runQuietly({"xrandr", "--output", "screen", "--mode", mode}); }
+
+unsigned long findWindowInside(unsigned long parent, const std::string& name) {
+  if (display == nullptr) return 0;
+  Window root, parentReturn;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, parent, &root, &parentReturn, &children, &count)) return 0;
+  unsigned long found = 0;
+  for (unsigned int i = 0; i < count && found == 0; ++i) found = findByName(children[i], name);
+  if (children != nullptr) XFree(children);
+  return found;
 }
 
 void warpPointer(int x, int y) {

@@ -69,10 +69,18 @@ void closeWindow(unsigned long window);
 Screenshot takeScreenshot(unsigned long window);
 // Counts the pixels that are not black.
 int countLitPixels(const Screenshot& shot);
-// A plain mapped top-level window of the test's own, standing in for a
-// desktop's preview pane or xscreensaver's window.
-unsigned long createHostWindow(int width, int height);
+// A plain mapped window of the test's own, standing in for a desktop's
+// preview pane or xscreensaver's window: top-level, or inside `parent`.
+unsigned long createHostWindow(int width, int height, unsigned long parent = 0);
 void destroyHostWindow(unsigned long window);
+void resizeWindow(unsigned long window, int width, int height);
+void mapWindow(unsigned long window);
+void unmapWindow(unsigned long window);
+// Switches the screen to a mode by its xrandr name ("640x480_60", which
+// startXServer adds on request, or "1280x1024"): the screen changes size.
+bool switchScreenMode(const char* mode);
+// The first child of `parent` (searched recursively) whose name is `name`.
+unsigned long findWindowInside(unsigned long parent, const std::string& name);
 // Puts the pointer at a place on the screen, or moves it by an offset.
 void warpPointer(int x, int y);
 void movePointerBy(int dx, int dy);
