@@ -147,7 +147,7 @@ checkIcons() {
 
 checkManPages() {
   local root=$1
-  for page in man1/planet-viewer.1 man6/planet-saver.6 man6/orrery-saver.6; do
+  for page in man1/planet-viewer.1 man1/orrelia-xscreensaver-setup.1 man6/planet-saver.6 man6/orrery-saver.6; do
     local file="$root/share/man/$page"
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" >"$scratch/page.txt" 2>"$scratch/page.err"
     if [ -s "$scratch/page.err" ] || [ ! -s "$scratch/page.txt" ]; then
@@ -161,7 +161,7 @@ checkManPages() {
     done
   done
   for saver in "${savers[@]}"; do
-    LC_ALL=C.UTF-8 man -l "$root/share/man/man6/$saver.6" 2>/dev/null | grep -q -F "GL: $saver --root \\n\\" ||
+    LC_ALL=C.UTF-8 man -l "$root/share/man/man6/$saver.6" 2>/dev/null | grep -q -F " $saver --root \\n\\" ||
       fail "$saver.6 does not show the programs: line for ~/.xscreensaver"
   done
   pass "manual pages render without warnings"

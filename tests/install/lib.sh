@@ -10,6 +10,7 @@ iconSizes=(32 48 64 128 256)
 # What an install puts under its prefix, and nothing more.
 expectedFiles() {
   echo bin/planet-viewer
+  echo bin/orrelia-xscreensaver-setup
   for saver in "${savers[@]}"; do
     echo "libexec/xscreensaver/$saver"
     echo "share/xscreensaver/config/$saver.xml"
@@ -19,6 +20,7 @@ expectedFiles() {
   echo "share/applications/$appId.desktop"
   echo "share/metainfo/$appId.metainfo.xml"
   echo share/man/man1/planet-viewer.1
+  echo share/man/man1/orrelia-xscreensaver-setup.1
   for size in "${iconSizes[@]}"; do echo "share/icons/hicolor/${size}x$size/apps/$appId.png"; done
 }
 
@@ -104,4 +106,30 @@ centreShowsSun() {
   means=$(convert "$1" -gravity center -crop 12.5%x12.5%+0+0 +repage -format '%[fx:mean.r] %[fx:mean.b]' info:)
   echo "middle eighth of $(basename "$1"): mean red, blue = $means"
   echo "$means" | awk '{ exit !($1 >= 0.1 && $1 >= $2 + 0.08) }'
+}
+
+# Prints "ACROSS TALL": how many pixels the warm Sun covers along the middle
+# row and the middle column of a screenshot, counted out from its middle.
+# Both scenes put their Sun there; a picture drawn with the right aspect
+# shows it round, so the two are alike.
+sunExtent() {
+  local file=$1 width height
+  read -r width height < <(identify -format '%w %h' "$file")
+  reach() {
+    awk -v middle="$2" -F'[(),]' 'NR > 1 { warm[NR - 2] = ($3 >= 120 && $3 >= $5 + 60) }
+      END { n = 0; for (i = middle; i in warm && warm[i]; i--) n++; for (i = middle + 1; i in warm && warm[i]; i++) n++; print n }'
+  }
+  local across tall
+  across=$(convert "$file" -crop "${width}x1+0+$((height / 2))" +repage -depth 8 txt:- | reach - $((width / 2)))
+  tall=$(convert "$file" -crop "1x${height}+$((width / 2))+0" +repage -depth 8 txt:- | reach - $((height / 2)))
+  echo "$across $tall"
+}
+
+# True when the Sun of a screenshot is round: its extents across and tall
+# differ by at most a tenth.
+sunIsRound() {
+  local across tall
+  read -r across tall < <(sunExtent "$1")
+  echo "Sun of $(basename "$1"): $across pixels across, $tall tall"
+  awk -v a="$across" -v t="$tall" 'BEGIN { exit !(a > 8 && t > 8 && (a - t) ^ 2 <= (t / 10) ^ 2) }'
 }
