@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The installed savers under the real screen-saver hosts, in a private Xvfb:
+# The installed savers under the real screen-saver hosts, in a private Xvfb,
+# each run as an unprivileged user (as root xscreensaver will not launch
+# hacks):
 #
-# - the xscreensaver daemon, run as an unprivileged user (as root it will
-#   not launch hacks), with a ~/.xscreensaver whose programs: list holds the
-#   very line the README gives (GL: planet-saver --root): after
-#   `xscreensaver-command -activate` the saver runs from
+# - the xscreensaver daemon with the ~/.xscreensaver that the installed
+#   orrelia-xscreensaver-setup writes (xscreensaver's own list and ours):
+#   after `xscreensaver-command -select` the saver runs from
 #   /usr/libexec/xscreensaver, found by name, and the screen shows its
 #   scene; after `-deactivate` the saver has exited.
+# - xscreensaver on two monitors (xrandr --setmonitor on one Xvfb screen):
+#   one saver per monitor, each drawing its own monitor with a round Sun in
+#   its middle (the right aspect for a tall 640 x 1024 monitor).
+# - the MATE screen saver in a D-Bus session of its own: both savers are
+#   found through its menu of screen savers (chosen by their theme ids),
+#   `mate-screensaver-command --activate` runs the installed saver and the
+#   screen shows its scene; `--deactivate` ends it.
 # - xsecurelock's saver_xscreensaver module with the variables the README
 #   gives: it runs the saver from the same list.
 #
@@ -21,8 +29,10 @@ saverDir=/usr/libexec/xscreensaver
 scratch=$(mktemp -d)
 chmod 755 "$scratch"
 hostPid=
+busPid=
 cleanUp() {
   stopHost
+  stopBus
   stopXvfb
   rm -rf "$scratch"
 }
@@ -42,17 +52,48 @@ home="$scratch/home"
 mkdir "$home"
 chown "$testUser": "$home"
 
+# A runtime folder of the test user's own, as a login gives one.
+runtime="$scratch/runtime"
+mkdir -m 700 "$runtime"
+chown "$testUser": "$runtime"
+session=()  # the D-Bus session's address, once one runs
+
 # Runs a command as the test user with a plain environment.
 asUser() {
   runuser -u "$testUser" -- env -i DISPLAY="$DISPLAY" HOME="$home" USER="$testUser" LOGNAME="$testUser" \
-    PATH=/usr/local/bin:/usr/bin:/bin "$@"
+    XDG_RUNTIME_DIR="$runtime" XDG_CURRENT_DESKTOP=MATE PATH=/usr/local/bin:/usr/bin:/bin "${session[@]}" "$@"
 }
 
 # Starts a host program as the test user in a process group of its own.
 startHost() {
   setsid runuser -u "$testUser" -- env -i DISPLAY="$DISPLAY" HOME="$home" USER="$testUser" LOGNAME="$testUser" \
-    PATH=/usr/local/bin:/usr/bin:/bin "$@" >"$scratch/host.log" 2>&1 &
+    XDG_RUNTIME_DIR="$runtime" XDG_CURRENT_DESKTOP=MATE PATH=/usr/local/bin:/usr/bin:/bin "${session[@]}" \
+    "$@" >"$scratch/host.log" 2>&1 &
   hostPid=$!
+}
+
+# A D-Bus session bus of the test user's, as a desktop session has.
+startBus() {
+  setsid runuser -u "$testUser" -- env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin \
+    dbus-daemon --session --nofork --print-address=1 >"$scratch/bus.address" 2>"$scratch/bus.log" &
+  busPid=$!
+  if waitFor 300 test -s "$scratch/bus.address"; then
+    session=("DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$scratch/bus.address")")
+    return 0
+  fi
+  fail "no D-Bus session: $(cat "$scratch/bus.log")"
+  return 1
+}
+
+stopBus() {
+  if [ -n "$busPid" ]; then
+    kill -TERM -- "-$busPid" 2>/dev/null
+    wait "$busPid" 2>/dev/null
+    busPid=
+  fi
+  # Services the bus started (dconf, the accessibility bus) go with the user's session.
+  pkill -KILL -u "$testUser" 2>/dev/null
+  session=()
 }
 
 stopHost() {
@@ -68,75 +109,183 @@ stopHost() {
   for saver in "${savers[@]}"; do
     for pid in $(pgrep -u "$testUser" -x "$saver"); do kill -KILL "$pid" 2>/dev/null; done
   done
+  waitFor 300 eval '[ -z "$(runningSavers planet-saver)$(runningSavers orrery-saver)" ]'
 }
 
-writeSaverList() {
-  cat >"$home/.xscreensaver" <<LIST
+# The test user's running (not ended) processes of saver $1.
+runningSavers() {
+  local pid
+  for pid in $(pgrep -u "$testUser" -x "$1"); do hasEnded "$pid" || echo "$pid"; done
+}
+
+# True once process $1 has ended (gone, or a zombie waiting for its parent).
+hasEnded() { [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
+
+# The running saver is the installed one with --root, and the screen (or
+# the window given, for a host that runs one saver a monitor) shows its
+# scene, once the saver has drawn it.
+checkRunningSaver() {
+  local saver=$1 host=$2 pid=$3 window=${4:-root}
+  local exe arguments shot
+  exe=$(readlink "/proc/$pid/exe")
+  arguments=$(tr '\0' ' ' <"/proc/$pid/cmdline")
+  [ "$exe" = "$saverDir/$saver" ] || fail "$host ran $exe, not $saverDir/$saver"
+  [ "$arguments" = "$saverDir/$saver --root " ] || [ "$arguments" = "$saver --root " ] ||
+    fail "$host ran '$arguments', not $saver --root"
+  shot="$scratch/$host-$saver-$window.png"
+  if [ "$window" = root ]; then
+    waitFor 600 eval 'import -window root "$shot" && centreShowsSun "$shot" >/dev/null'
+  else
+    waitFor 600 eval 'import -window "$window" "$shot" && centreShowsSun "$shot" >/dev/null'
+  fi
+  if centreShowsSun "$shot"; then
+    pass "$host runs the installed $saver and $window shows its scene"
+  else
+    fail "$host: $window does not show $saver's scene"
+  fi
+}
+
+# The list orrelia-xscreensaver-setup writes for the test user, with the
+# settings a test needs added: no splash, fade or lock, and one saver only.
+writeSetupList() {
+  rm -f "$home/.xscreensaver" "$home/.xscreensaver.orrelia-backup"
+  asUser orrelia-xscreensaver-setup >"$scratch/setup.log" 2>&1 ||
+    fail "orrelia-xscreensaver-setup: $(cat "$scratch/setup.log")"
+  cat >>"$home/.xscreensaver" <<SETTINGS
 timeout: 1:00:00
 lock: False
 splash: False
 fade: False
 unfade: False
 mode: one
-selected: 0
-programs: \\
-  GL: $1 --root \\n\\
-LIST
-  chown "$testUser": "$home/.xscreensaver"
+SETTINGS
 }
 
-# The saver's pid once it runs as the test user, else nothing.
-saverPid() { pgrep -u "$testUser" -x "$1" | head -n 1; }
+# Where the list of ~/.xscreensaver runs $1, counted from 1 as
+# xscreensaver-command -select counts, every line of the list counting.
+listPosition() {
+  awk -v saver="$1" '
+    /^programs:/ { inList = 1; next }
+    inList && /\\n/ { ++n; if (index($0, " " saver " --root")) { print n; exit } }
+    inList && !/\\$/ { inList = 0 }' "$home/.xscreensaver"
+}
 
-# True once process $1 has ended (gone, or a zombie waiting for its parent).
-hasEnded() { [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/dev/null)" = Z ]; }
-
-# The running saver is the installed one with --root, and the screen shows
-# its scene.
-checkRunningSaver() {
-  local saver=$1 host=$2 pid=$3
-  local exe arguments
-  exe=$(readlink "/proc/$pid/exe")
-  arguments=$(tr '\0' ' ' <"/proc/$pid/cmdline")
-  [ "$exe" = "$saverDir/$saver" ] || fail "$host ran $exe, not $saverDir/$saver"
-  [ "$arguments" = "$saverDir/$saver --root " ] || [ "$arguments" = "$saver --root " ] ||
-    fail "$host ran '$arguments', not $saver --root"
-  sleep 3
-  import -window root "$scratch/$host-$saver.png"
-  if centreShowsSun "$scratch/$host-$saver.png"; then
-    pass "$host runs the installed $saver and the screen shows its scene"
-  else
-    fail "$host: the screen does not show $saver's scene"
+startXscreensaver() {
+  startHost xscreensaver -no-splash -verbose
+  if ! waitFor 300 asUser xscreensaver-command -version >/dev/null 2>&1; then
+    fail "the xscreensaver daemon did not start: $(cat "$scratch/host.log")"
+    stopHost
+    return 1
   fi
+}
+
+# Waits for the saver's first $2 processes (default 1); prints their pids.
+waitForSavers() {
+  local saver=$1 count=${2:-1} pids=
+  waitFor 300 eval 'pids=$(runningSavers "$saver"); [ "$(echo "$pids" | grep -c .)" -ge "$count" ]'
+  echo "$pids"
 }
 
 checkXscreensaver() {
   local saver=$1
-  writeSaverList "$saver"
-  startHost xscreensaver -no-splash -verbose
-  if ! waitFor 100 asUser xscreensaver-command -version >/dev/null 2>&1; then
-    fail "the xscreensaver daemon did not start: $(cat "$scratch/host.log")"
-    stopHost
-    return
-  fi
-  asUser xscreensaver-command -activate >/dev/null 2>&1 || fail "xscreensaver-command -activate"
-  local pid=
-  waitFor 150 eval 'pid=$(saverPid "$saver"); [ -n "$pid" ]'
+  writeSetupList
+  local position
+  position=$(listPosition "$saver")
+  [ -n "$position" ] || { fail "orrelia-xscreensaver-setup did not list $saver"; return; }
+  grep -q "maze --root" "$home/.xscreensaver" || fail "the list lost xscreensaver's own savers"
+  startXscreensaver || return
+  asUser xscreensaver-command -select "$position" >/dev/null 2>&1 || fail "xscreensaver-command -select $position"
+  local pid
+  pid=$(waitForSavers "$saver")
   if [ -z "$pid" ]; then
-    fail "xscreensaver did not start $saver after -activate; its log:"
+    fail "xscreensaver did not start $saver (line $position of the list); its log:"
     cat "$scratch/host.log" >&2
     stopHost
     return
   fi
   checkRunningSaver "$saver" xscreensaver "$pid"
   asUser xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate"
-  if waitFor 100 hasEnded "$pid"; then
+  if waitFor 300 hasEnded "$pid"; then
     pass "$saver has exited after xscreensaver-command -deactivate"
   else
-    fail "$saver still runs 10 s after xscreensaver-command -deactivate"
+    fail "$saver still runs 30 s after xscreensaver-command -deactivate"
   fi
   asUser xscreensaver-command -exit >/dev/null 2>&1
   stopHost
+}
+
+# Two monitors side by side on one screen: xscreensaver runs a saver on
+# each, in a window of that monitor's size and place.
+checkXscreensaverTwoMonitors() {
+  local saver=$1
+  xrandr --setmonitor left 640/0x1024/0+0+0 screen >/dev/null &&
+    xrandr --setmonitor right 640/0x1024/0+640+0 none >/dev/null || { fail "xrandr --setmonitor"; return; }
+  writeSetupList
+  startXscreensaver || return
+  asUser xscreensaver-command -select "$(listPosition "$saver")" >/dev/null 2>&1 || fail "xscreensaver-command -select"
+  local pids pid window geometry places=""
+  pids=$(waitForSavers "$saver" 2)
+  if [ "$(echo "$pids" | grep -c .)" -ne 2 ]; then
+    fail "two monitors: xscreensaver started $(echo "$pids" | grep -c .) $saver, not 2; its log:"
+    cat "$scratch/host.log" >&2
+  fi
+  for pid in $pids; do
+    window=$(tr '\0' '\n' <"/proc/$pid/environ" | sed -n 's/^XSCREENSAVER_WINDOW=//p')
+    geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+      /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }')
+    places="$places $geometry"
+    checkRunningSaver "$saver" "xscreensaver-monitor-$geometry" "$pid" "$window"
+    if sunIsRound "$scratch/xscreensaver-monitor-$geometry-$saver-$window.png"; then
+      pass "the saver on the monitor at $geometry draws with that monitor's aspect"
+    else
+      fail "the saver on the monitor at $geometry draws with the wrong aspect"
+    fi
+  done
+  case "$(echo $places | tr ' ' '\n' | sort | tr '\n' ' ')" in
+    "640x1024+0+0 640x1024+640+0 ") pass "two monitors: one $saver on each ($places)" ;;
+    *) fail "two monitors: $saver windows at$places, not one on each monitor" ;;
+  esac
+  asUser xscreensaver-command -deactivate >/dev/null 2>&1
+  for pid in $pids; do waitFor 300 hasEnded "$pid" || fail "$saver $pid still runs after -deactivate"; done
+  asUser xscreensaver-command -exit >/dev/null 2>&1
+  stopHost
+  xrandr --delmonitor left >/dev/null
+  xrandr --delmonitor right >/dev/null
+}
+
+# The MATE screen saver finds the savers through its menu of screen savers
+# (every Categories=Screensaver entry under applications/screensavers/),
+# as theme screensavers-<entry name>, and runs the one chosen.
+checkMate() {
+  local saver=$1
+  startBus || return
+  asUser gsettings set org.mate.screensaver mode single &&
+    asUser gsettings set org.mate.screensaver themes "['screensavers-$saver']" &&
+    asUser gsettings set org.mate.screensaver lock-enabled false || fail "gsettings for the MATE screen saver"
+  startHost mate-screensaver --no-daemon
+  if ! waitFor 300 asUser mate-screensaver-command --query >/dev/null 2>&1; then
+    fail "the MATE screen saver did not start: $(cat "$scratch/host.log")"
+    stopHost
+    stopBus
+    return
+  fi
+  asUser mate-screensaver-command --activate >/dev/null 2>&1 || fail "mate-screensaver-command --activate"
+  local pid
+  pid=$(waitForSavers "$saver")
+  if [ -z "$pid" ]; then
+    fail "the MATE screen saver did not run $saver (theme screensavers-$saver); its log:"
+    cat "$scratch/host.log" >&2
+  else
+    checkRunningSaver "$saver" mate-screensaver "$pid"
+    asUser mate-screensaver-command --deactivate >/dev/null 2>&1 || fail "mate-screensaver-command --deactivate"
+    if waitFor 300 hasEnded "$pid"; then
+      pass "$saver has exited after mate-screensaver-command --deactivate"
+    else
+      fail "$saver still runs 30 s after mate-screensaver-command --deactivate"
+    fi
+  fi
+  stopHost
+  stopBus
 }
 
 # xsecurelock runs its saver module with XSCREENSAVER_WINDOW set to its
@@ -145,13 +294,15 @@ checkXsecurelockModule() {
   local saver=$1
   local module=/usr/libexec/xsecurelock/saver_xscreensaver
   [ -x "$module" ] || { fail "xsecurelock's $module is not installed"; return; }
-  writeSaverList "$saver"
+  writeSetupList
   local root
   root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  # With mode one, the module runs the saver selected in the list.
+  echo "selected: $(($(listPosition "$saver") - 1))" >>"$home/.xscreensaver"
   startHost XSCREENSAVER_WINDOW="$root" XSECURELOCK_SAVER=saver_xscreensaver \
     XSECURELOCK_XSCREENSAVER_PATH="$saverDir" "$module"
-  local pid=
-  waitFor 150 eval 'pid=$(saverPid "$saver"); [ -n "$pid" ]'
+  local pid
+  pid=$(waitForSavers "$saver")
   if [ -z "$pid" ]; then
     fail "xsecurelock's saver_xscreensaver did not start $saver: $(cat "$scratch/host.log")"
   else
@@ -162,5 +313,7 @@ checkXsecurelockModule() {
 
 startXvfb || { fail "no Xvfb"; finish; }
 for saver in "${savers[@]}"; do checkXscreensaver "$saver"; done
+checkXscreensaverTwoMonitors planet-saver
+for saver in "${savers[@]}"; do checkMate "$saver"; done
 checkXsecurelockModule planet-saver
 finish
