@@ -16,13 +16,18 @@ export ORRELIA_BUILD=$root/build
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 
-# Processes of ours: the programs, X and Wayland servers, screen-saver hosts,
-# dialogs, and anything run from this tree.
+# Every process this run starts carries a mark in its environment; hosts
+# that a check starts with a clean environment run as its test user.
+export ORRELIA_TEST_RUN="$$-$(date +%s%N)"
 ourProcesses() {
-  {
-    pgrep '^(planet-viewer|planet-saver|orrery-saver|Xvfb|Xwayland|weston|xscreensaver|mate-screensav.*|xsecurelock|zenity|kdialog)$' || true
-    pgrep -f "$root/" || true
-  } | sort -u
+  local entry pid
+  for entry in /proc/[0-9]*; do
+    pid=${entry#/proc/}
+    if [ "$pid" != $$ ] && grep -qzx "ORRELIA_TEST_RUN=$ORRELIA_TEST_RUN" "$entry/environ" 2>/dev/null; then
+      echo "$pid"
+    fi
+  done
+  if id -u orrelia-test >/dev/null 2>&1; then pgrep -u orrelia-test || true; fi
 }
 
 # Fails when processes of ours that were not there before the stage are
@@ -30,7 +35,7 @@ ourProcesses() {
 checkNothingLeft() {
   local before=$1 left="" pid
   for _ in $(seq 300); do
-    left=$(comm -13 "$before" <(ourProcesses) | while read -r pid; do [ -e "/proc/$pid" ] && echo "$pid"; done)
+    left=$(comm -13 "$before" <(ourProcesses | sort) | while read -r pid; do [ -e "/proc/$pid" ] && echo "$pid"; done)
     [ -z "$left" ] && return 0
     sleep 0.1
   done
@@ -50,7 +55,7 @@ for stage in "$root"/tools/test-stages/*.sh; do
   name=$(basename "$stage" .sh)
   if [ $# -gt 0 ] && [[ ! " $* " =~ " $name " ]]; then continue; fi
   echo "=== test stage $name"
-  ourProcesses >"$snapshot"
+  ourProcesses | sort >"$snapshot"
   started=$(date +%s)
   if ! bash "$stage"; then failed+=("$name"); fi
   if ! checkNothingLeft "$snapshot"; then failed+=("$name (left processes running)"); fi
