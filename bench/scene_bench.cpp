@@ -21,6 +21,7 @@
 #include "scene/drawing_path.h"
 #include "scene/orrery.h"
 #include "scene/planet_scene.h"
+#include "textures/program_pictures.h"
 
 namespace {
 
@@ -49,14 +50,17 @@ double setUpScene(int width, int height) {
   const auto start = std::chrono::steady_clock::now();
   switch (benchScene) {
     case BenchScene::viewer:
+      setProgramBitmaps(planetViewerBitmaps);
       setHostProjection(width, height, 1.0);
       initPlanetScene(viewerSceneConfig);
       break;
     case BenchScene::saver:
+      setProgramBitmaps(planetSaverBitmaps);
       setHostProjection(width, height, static_cast<double>(0.1f));
       initPlanetScene(saverSceneConfig);
       break;
     case BenchScene::orrery:
+      setProgramBitmaps(orrerySaverBitmaps);
       initOrrery(width, height);
       break;
   }

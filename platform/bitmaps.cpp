@@ -6,6 +6,9 @@
 
 namespace {
 
+// The running program's own pictures, once its entry has handed them in.
+const BitmapResourceTable* programTable = nullptr;
+
 constexpr size_t fileHeaderBytes = 14;
 constexpr size_t infoHeaderBytes = 40;
 constexpr int32_t largestSide = 16384;
@@ -69,6 +72,10 @@ bool parseStoredBitmap(const unsigned char* bytes, size_t size, BitmapDescriptio
   description->pixels = bytes + pixelOffset;
   return true;
 }
+
+void setProgramBitmaps(const BitmapResourceTable& table) { programTable = &table; }
+
+BitmapHandle loadBitmap(uint32_t id) { return programTable != nullptr ? loadBitmapFrom(*programTable, id) : nullptr; }
 
 BitmapHandle loadBitmapFrom(const BitmapResourceTable& table, uint32_t id) {
   if (table.entries == nullptr) return nullptr;

@@ -3,8 +3,9 @@
 //
 // Every program carries its pictures as stored bitmap files (a 14-byte file
 // header, a 40-byte info header, bottom-up rows of blue-green-red pixels
-// padded to 4 bytes), each under a numeric id. The build embeds them and
-// produces the program's `programBitmaps` table.
+// padded to 4 bytes), each under a numeric id. The build embeds them in a
+// table per program (textures/program_pictures.h), which the program's
+// entry hands in as its own.
 #pragma once
 
 #include <cstddef>
@@ -21,9 +22,6 @@ struct BitmapResourceTable {
   size_t count;
 };
 
-// Defined once per executable by its generated resource table.
-extern const BitmapResourceTable programBitmaps;
-
 struct LoadedBitmap;
 using BitmapHandle = LoadedBitmap*;
 
@@ -33,10 +31,15 @@ struct BitmapDescription {
   const unsigned char* pixels;  // bottom row first, 3 bytes B G R per pixel, rows padded to 4 bytes
 };
 
+// Makes `table` the running program's own pictures, which loadBitmap reads:
+// the program's entry hands them in before anything loads one, as a
+// program's own image carries its resources. The table must outlive it.
+void setProgramBitmaps(const BitmapResourceTable& table);
 // Loads the picture with this id from the program's own table. Returns 0 when
-// there is no such id, or when the stored bytes are not a valid 24-bit
-// uncompressed bottom-up picture whose rows fit in the stored data. Loading
-// makes no copy: the pixels are read where they are embedded.
+// there is no such id (or no table was handed in), or when the stored bytes
+// are not a valid 24-bit uncompressed bottom-up picture whose rows fit in the
+// stored data. Loading makes no copy: the pixels are read where they are
+// embedded.
 BitmapHandle loadBitmap(uint32_t id);
 // The same, from any table (tests hand in fixtures).
 BitmapHandle loadBitmapFrom(const BitmapResourceTable& table, uint32_t id);

@@ -3,6 +3,7 @@
 // follows the rate of the ticks.
 
 #include "platform/saver_host.h"
+#include "textures/program_pictures.h"
 #include "saver/saver_glue.h"
 #include "scene/orrery.h"
 
@@ -52,4 +53,7 @@ intptr_t ScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam
   return DefScreenSaverProc(window, message, wParam, lParam);
 }
 
-int main(int argc, char** argv) { return runScreenSaver(argc, argv); }
+int main(int argc, char** argv) {
+  setProgramBitmaps(orrerySaverBitmaps);
+  return runScreenSaver(argc, argv);
+}

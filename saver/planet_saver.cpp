@@ -8,6 +8,7 @@
 
 #include "platform/clock.h"
 #include "platform/saver_host.h"
+#include "textures/program_pictures.h"
 #include "saver/saver_glue.h"
 #include "scene/planet_scene.h"
 
@@ -79,4 +80,7 @@ intptr_t ScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam
   return DefScreenSaverProc(window, message, wParam, lParam);
 }
 
-int main(int argc, char** argv) { return runScreenSaver(argc, argv); }
+int main(int argc, char** argv) {
+  setProgramBitmaps(planetSaverBitmaps);
+  return runScreenSaver(argc, argv);
+}

@@ -25,6 +25,9 @@ struct AngleStep {
 
 constexpr int keepSlot = -1;  // the moon wears the picture still bound
 
+// The slot of a picture in the orrery's texture table.
+constexpr int slotOf(Picture picture) { return pictureSlot(orrerySaverPictures, picture); }
+
 struct OrreryMoon {
   int slot;             // texture slot, or keepSlot
   Vector3 translation;  // from the previous moon's centre; the first moon sits at the system's origin
@@ -50,44 +53,44 @@ struct OrreryPlanet {
 };
 
 constexpr OrreryMoon earthMoons[] = {
-    {1, {0, 0, 0}, 0.05},  // grey speckled
+    {slotOf(Picture::greySpeckled), {0, 0, 0}, 0.05},
 };
 
 constexpr OrreryMoon marsMoons[] = {
-    {1, {0, 0, 0}, 0.07},  // grey speckled
+    {slotOf(Picture::greySpeckled), {0, 0, 0}, 0.07},
     {keepSlot, {-0.6f, 0, 0}, 0.05},
 };
 
 constexpr OrreryMoon jupiterMoons[] = {
-    {11, {0, 0, 0}, 0.1},             // volcanic
-    {12, {-1, 0, 0}, 0.05},           // white ice with dark lines
-    {13, {-0.1f, 0, -0.2f}, 0.05},    // grey with dark patches
-    {14, {0.5f, 0.1f, -0.4f}, 0.05},  // dark grey with bright patches
+    {slotOf(Picture::ioVolcanic), {0, 0, 0}, 0.1},
+    {slotOf(Picture::iceLineNetwork), {-1, 0, 0}, 0.05},
+    {slotOf(Picture::greyDarkPatches), {-0.1f, 0, -0.2f}, 0.05},
+    {slotOf(Picture::darkGreyBrightPatches), {0.5f, 0.1f, -0.4f}, 0.05},
 };
 
 constexpr OrreryMoon saturnMoons[] = {
-    {15, {0, 0, 0}, 0.02},        // white icy
-    {16, {-1, 0, 0}, 0.08},       // one large crater
-    {17, {0, -0.2f, 0}, 0.03},    // grooves
-    {18, {1, 0, -0.4f}, 0.07},    // densely cratered
-    {19, {0, 0.2f, 0.6f}, 0.05},  // orange haze
+    {slotOf(Picture::whiteIcySmooth), {0, 0, 0}, 0.02},
+    {slotOf(Picture::greyOneLargeCrater), {-1, 0, 0}, 0.08},
+    {slotOf(Picture::greyGrooves), {0, -0.2f, 0}, 0.03},
+    {slotOf(Picture::greyDenselyCratered), {1, 0, -0.4f}, 0.07},
+    {slotOf(Picture::orangeHaze), {0, 0.2f, 0.6f}, 0.05},
 };
 
 constexpr OrreryMoon uranusMoons[] = {
-    {20, {0, 0, 0}, 0.02},        // swirled terrain
-    {21, {-1, 0, 0}, 0.08},       // faint ridges
-    {22, {0, -0.2f, 0}, 0.03},    // bright streaks
-    {23, {1, 0, -0.4f}, 0.07},    // dark spots
-    {24, {0, 0.2f, 0.6f}, 0.05},  // plain smooth grey
+    {slotOf(Picture::greySwirled), {0, 0, 0}, 0.02},
+    {slotOf(Picture::greyFaintRidges), {-1, 0, 0}, 0.08},
+    {slotOf(Picture::greyBrightStreaks), {0, -0.2f, 0}, 0.03},
+    {slotOf(Picture::greyDarkSpots), {1, 0, -0.4f}, 0.07},
+    {slotOf(Picture::plainSmoothGrey), {0, 0.2f, 0.6f}, 0.05},
 };
 
 constexpr OrreryMoon neptuneMoons[] = {
-    {1, {0, 0, 0}, 0.07},  // grey speckled
+    {slotOf(Picture::greySpeckled), {0, 0, 0}, 0.07},
     {keepSlot, {-0.5f, 0, 0.4f}, 0.05},
 };
 
 constexpr OrreryMoon plutoMoons[] = {
-    {25, {0, 0, 0}, 0.05},  // brown-beige streaked
+    {slotOf(Picture::brownBeigeStreaked), {0, 0, 0}, 0.05},
 };
 
 template <int moonCount>
@@ -112,19 +115,19 @@ constexpr AngleStep noStep = {nullptr, 0};
 // Saturn's and Neptune's read it after.
 // Each row: orbit angle and step, d, radius, slot (picture), moons, a step after the moons.
 constexpr OrreryPlanet planets[] = {
-    {{&OrreryAngles::mercury, 1.2f}, -1, 0.15, 3, nullptr, noStep},                             // orange cratered
-    {{&OrreryAngles::venus, 1.0f}, 2.3f, 0.3, 4, nullptr, noStep},                              // yellow-orange clouds
-    {{&OrreryAngles::earth, 0.9f}, -3, 0.2, 0, &earthSystem, noStep},                           // Earth
-    {{&OrreryAngles::mars, 0.85f}, -4.4f, 0.15f, 5, &marsSystem, {&OrreryAngles::moon, 1.0f}},  // red
-    {{&OrreryAngles::jupiter, 0.7f}, 5.4f, 0.4f, 6, &jupiterSystem, noStep},                    // banded, red spot
-    {{&OrreryAngles::saturn, 0.65f}, 6.4f, 0.25, 7, &saturnSystem, noStep},                     // tan bands
-    {{&OrreryAngles::uranus, 0.61f}, -7.4f, 0.25, 8, &uranusSystem, noStep},                    // blue wavy bands
-    {{&OrreryAngles::neptune, 0.57f}, -8.4f, 0.25, 9, &neptuneSystem, noStep},                  // deep blue
-    {{&OrreryAngles::pluto, 0.55f}, -9.4f, 0.2f, 10, &plutoSystem, noStep},                     // blue-grey cloud bands
+    {{&OrreryAngles::mercury, 1.2f}, -1, 0.15, slotOf(Picture::orangeCratered), nullptr, noStep},
+    {{&OrreryAngles::venus, 1.0f}, 2.3f, 0.3, slotOf(Picture::venusClouds), nullptr, noStep},
+    {{&OrreryAngles::earth, 0.9f}, -3, 0.2, slotOf(Picture::earth), &earthSystem, noStep},
+    {{&OrreryAngles::mars, 0.85f}, -4.4f, 0.15f, slotOf(Picture::marsRed), &marsSystem, {&OrreryAngles::moon, 1.0f}},
+    {{&OrreryAngles::jupiter, 0.7f}, 5.4f, 0.4f, slotOf(Picture::jupiterBands), &jupiterSystem, noStep},
+    {{&OrreryAngles::saturn, 0.65f}, 6.4f, 0.25, slotOf(Picture::saturnBands), &saturnSystem, noStep},
+    {{&OrreryAngles::uranus, 0.61f}, -7.4f, 0.25, slotOf(Picture::blueWavyBands), &uranusSystem, noStep},
+    {{&OrreryAngles::neptune, 0.57f}, -8.4f, 0.25, slotOf(Picture::neptuneBlue), &neptuneSystem, noStep},
+    {{&OrreryAngles::pluto, 0.55f}, -9.4f, 0.2f, slotOf(Picture::blueGreyCloudBands), &plutoSystem, noStep},
 };
 
 constexpr AngleStep sunStep = {&OrreryAngles::sun, 0.1f};
-constexpr int sunSlot = 2;
+constexpr int sunSlot = slotOf(Picture::fierySun);
 constexpr double sunRadius = 0.8;
 
 constexpr int sphereSlices = 20;  // and as many stacks

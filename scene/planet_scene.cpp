@@ -87,7 +87,7 @@ void generateStarField() {
   }
 }
 
-void bindPicture(ScenePicture picture) { glBindTexture(GL_TEXTURE_2D, textures.names[config->slots[picture]]); }
+void bindPicture(ScenePicture picture) { glBindTexture(GL_TEXTURE_2D, textures.names[config->slots.of[picture]]); }
 
 void drawSphere(double radius, SphereDetail detail) {
   // A quadric that could not be made draws nothing rather than crashing GLU.

@@ -26,6 +26,11 @@ enum ScenePicture { sunGlowPicture, glowMaskPicture, mercuryPicture, venusPictur
                     jupiterMoon1Picture, jupiterMoon2Picture, jupiterMoon3Picture, jupiterMoon4Picture,
                     uranusMoonPicture, ringPicture, scenePictureCount };
 
+// The texture slot of each picture of the scene in one program's table.
+struct SceneSlots {
+  int of[scenePictureCount];
+};
+
 // Spheres whose tessellation the two programs choose differently.
 enum SphereDetail { mercuryDetail, venusDetail, earthDetail, marsDetail, moonDetail, largeBodyDetail,
                     sphereDetailCount };
@@ -44,7 +49,7 @@ struct PlanetSceneConfig {
   bool greyStars;                     // stars drawn grey (0.5) by the pass, else in the current colour (white)
   bool texturingOffPerStar;           // texturing switched around each point, else once around the pass
   int slices[sphereDetailCount];      // slices and stacks of each sphere
-  int slots[scenePictureCount];       // texture slot of each picture
+  SceneSlots slots;                   // texture slot of each picture
   float plutoDistance;                // Pluto's translation along Z after its orbit rotation
   GLenum ringSourceFactor;
   GLenum ringDestinationFactor;

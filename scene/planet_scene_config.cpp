@@ -17,6 +17,34 @@ constexpr Step saverSetupSteps[] = {
     Step::generateStars,  Step::loadTextures, Step::createQuadric, Step::enableCulling,
 };
 
+// What each picture of the scene shows: the same in both programs, which
+// carry the pictures in different slot orders.
+constexpr Picture scenePictures[scenePictureCount] = {
+    Picture::sunGlow,        Picture::invertedGlowMask, Picture::orangeCratered,     Picture::venusClouds,
+    Picture::earth,          Picture::marsRed,          Picture::jupiterBands,       Picture::saturnBands,
+    Picture::blueWavyBands,  Picture::neptuneBlue,      Picture::blueGreyCloudBands, Picture::greySpeckled,
+    Picture::ioVolcanic,     Picture::greyDarkPatches,  Picture::darkGreyBrightPatches, Picture::iceLineNetwork,
+    Picture::greyDarkSpots,  Picture::ringSystem,
+};
+
+// The slot of each picture of the scene in a program's table.
+template <int count>
+constexpr SceneSlots slotsIn(const CarriedPicture (&table)[count]) {
+  SceneSlots slots = {};
+  for (int picture = 0; picture < scenePictureCount; ++picture) slots.of[picture] = pictureSlot(table, scenePictures[picture]);
+  return slots;
+}
+
+template <int count>
+constexpr bool carriesEveryScenePicture(const CarriedPicture (&table)[count]) {
+  for (Picture picture : scenePictures) {
+    if (pictureSlot(table, picture) < 0) return false;
+  }
+  return true;
+}
+static_assert(carriesEveryScenePicture(planetViewerPictures) && carriesEveryScenePicture(planetSaverPictures),
+              "both planet programs carry every picture of the scene");
+
 // Each rate is the single-precision value nearest 1/N; a full turn takes
 // 360 x N milliseconds. (Float division is correctly rounded.)
 constexpr float turnEvery(int n) { return 1.0f / static_cast<float>(n); }
@@ -36,9 +64,7 @@ const PlanetSceneConfig viewerSceneConfig = {
     true,    // texturing switched around every point
     // Mercury, Venus, Earth, Mars, Moon, every other sphere
     {30, 30, 30, 30, 30, 30},
-    // sun glow, glow mask, Mercury, Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto, Moon,
-    // Jupiter's four moons, Uranus's moons, ring
-    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17},
+    slotsIn(planetViewerPictures),
     -59.94f,  // Pluto starts behind the Sun
     GL_ONE,
     GL_ONE,
@@ -56,7 +82,7 @@ const PlanetSceneConfig saverSceneConfig = {
     false,  // stars in the current colour, white
     false,  // texturing switched once around the whole pass
     {7, 10, 10, 10, 6, 30},
-    {0, 1, 2, 3, 4, 6, 7, 16, 12, 14, 15, 5, 8, 9, 10, 11, 13, 17},
+    slotsIn(planetSaverPictures),
     59.94f,  // Pluto starts in front of the Sun
     GL_SRC_ALPHA,
     GL_ONE,

@@ -48,7 +48,7 @@ void loadTextureSet(const TextureTable& table, TextureSet& set) {
   }
   glGenTextures(table.count, set.names);
   for (int slot = 0; slot < table.count; ++slot) {
-    BitmapHandle bitmap = loadBitmap(table.ids[slot]);
+    BitmapHandle bitmap = loadBitmap(table.slots[slot].id);
     // A missing picture leaves the slot's name without an image; the later
     // slots keep their own places.
     if (bitmap == nullptr) continue;

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
 // Texture tables and the loader that turns one into mipmapped GL textures.
 //
-// A program's TextureTable lists the ids of its embedded bitmaps in slot
-// order; loadTextureSet gives slot i the picture of table entry i. Scenes bind
-// textures only by slot number.
+// A program's TextureTable lists its pictures and their bitmap ids in slot
+// order (textures/picture_catalogue.h); loadTextureSet gives slot i the
+// picture of table entry i, loaded from the program's own bitmaps. Scenes
+// bind textures only by slot number.
 #pragma once
 
 #include <GL/gl.h>
 #include <cstdint>
 
+#include "textures/picture_catalogue.h"
+
 constexpr int maxTextureSlots = 27;
 
 struct TextureTable {
-  const uint8_t* ids;  // bitmap ids, slot order
+  const CarriedPicture* slots;  // slot order
   int count;
 };
 

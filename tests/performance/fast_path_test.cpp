@@ -21,6 +21,7 @@
 #include "scene/orrery.h"
 #include "scene/planet_scene.h"
 #include "tests/support/headless_gl.h"
+#include "textures/program_pictures.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ float starsChecksum() {
 
 // In a child: draws every frame on one path and records the checked ones.
 [[noreturn]] void drawPath(DrawingPath path, PathRecord& record) {
+  setProgramBitmaps(PROGRAM_BITMAPS);
   if (!openHeadlessGl(width, height)) _exit(1);
   setPath(path);
   setUp();

@@ -16,15 +16,13 @@ const std::vector<uint8_t> picture = makeStoredBitmap(8, 4, [](int x, int row) {
   return FixtureColour{static_cast<uint8_t>(x * 30), static_cast<uint8_t>(row * 60), 200};
 });
 const BitmapResource entries[] = {{7, picture.data(), picture.size()}, {9, picture.data(), picture.size()}};
-}  // namespace
-const BitmapResourceTable programBitmaps = {entries, 2};
-
-namespace {
+const BitmapResourceTable pictures = {entries, 2};
 
 TEST(LoadTextureSetWithoutAContext, LoadsNothingAndLeavesEverySlotEmpty) {
   ASSERT_EQ(glGetString(GL_VERSION), nullptr) << "this test needs no context current";
-  const uint8_t ids[] = {7, 9, 7};
-  const TextureTable table = {ids, 3};
+  setProgramBitmaps(pictures);
+  const CarriedPicture slots[] = {{Picture::earth, 7}, {Picture::marsRed, 9}, {Picture::earth, 7}};
+  const TextureTable table = {slots, 3};
   TextureSet set;
   for (GLuint& name : set.names) name = 1234;  // what an earlier context left
   loadTextureSet(table, set);

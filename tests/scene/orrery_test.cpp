@@ -26,6 +26,7 @@
 
 #include "scene/orrery.h"
 #include "tests/support/headless_gl.h"
+#include "textures/program_pictures.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ Vector relativePosition(const GLfloat* outer, const GLfloat* inner) {
 class Orrery : public testing::Test {
  protected:
   void SetUp() override {
+    setProgramBitmaps(orrerySaverBitmaps);
     ASSERT_TRUE(openHeadlessGl(width, height));
     setOrreryDrawingPath(DrawingPath::straightforward);  // these tests watch its gluSphere calls
     initOrrery(width, height);

@@ -18,6 +18,7 @@
 
 #include "scene/planet_scene.h"
 #include "tests/support/headless_gl.h"
+#include "textures/program_pictures.h"
 
 // Counts every C++ allocation of the process, so a test can show that a
 // frame makes none.
@@ -75,6 +76,7 @@ const Body bodies[] = {
 class PlanetSceneFrame : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    setProgramBitmaps(PROGRAM_BITMAPS);
     ASSERT_TRUE(openHeadlessGl(width, height));
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
@@ -182,7 +184,7 @@ TEST_F(PlanetSceneFrame, BodiesBehindTheSunsSquareAreMaskedAndBodiesInFrontHideI
   const TextureSet& textures = planetTextureSet();
   const unsigned char black[3] = {0, 0, 0};
   for (int picture : {sunGlowPicture, glowMaskPicture}) {
-    glBindTexture(GL_TEXTURE_2D, textures.names[config.slots[picture]]);
+    glBindTexture(GL_TEXTURE_2D, textures.names[config.slots.of[picture]]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, 1, 1, 0, GL_RGB, GL_UNSIGNED_BYTE, black);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   }

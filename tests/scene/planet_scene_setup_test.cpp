@@ -9,6 +9,7 @@
 
 #include "scene/planet_scene.h"
 #include "tests/support/headless_gl.h"
+#include "textures/program_pictures.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ void setProjection() {
 class PlanetSceneSetup : public testing::TestWithParam<const PlanetSceneConfig*> {
  protected:
   void SetUp() override {
+    setProgramBitmaps(GetParam() == &viewerSceneConfig ? planetViewerBitmaps : planetSaverBitmaps);
     ASSERT_TRUE(openHeadlessGl(width, height));
     setProjection();
     ASSERT_EQ(initPlanetScene(*GetParam()), 1);

@@ -209,6 +209,28 @@ TEST(BitmapHandles, FindPicturesByIdAndDescribeThem) {
   releaseBitmap(nullptr);
 }
 
+// loadBitmap reads the program's own pictures, once its entry handed them in.
+TEST(BitmapHandles, LoadBitmapReadsThePicturesTheProgramHandedIn) {
+  std::vector<uint8_t> first = makeSolidBitmap(2, 2, {9, 8, 7});
+  std::vector<uint8_t> second = makeSolidBitmap(4, 1, {1, 2, 3});
+  const BitmapResource firstEntries[] = {{101, first.data(), first.size()}};
+  const BitmapResource secondEntries[] = {{101, second.data(), second.size()}};
+  const BitmapResourceTable firstTable = {firstEntries, 1};
+  const BitmapResourceTable secondTable = {secondEntries, 1};
+
+  EXPECT_EQ(loadBitmap(101), nullptr) << "found a picture before any were handed in";
+  for (const auto& [table, width] : {std::pair{&firstTable, 2}, std::pair{&secondTable, 4}}) {
+    setProgramBitmaps(*table);
+    BitmapHandle handle = loadBitmap(101);
+    ASSERT_NE(handle, nullptr);
+    BitmapDescription description{};
+    ASSERT_NE(describeBitmap(handle, &description), 0);
+    EXPECT_EQ(description.width, width);
+    releaseBitmap(handle);
+    EXPECT_EQ(loadBitmap(102), nullptr);
+  }
+}
+
 TEST(BitmapHandles, AFullPoolRefusesUntilAPictureIsReleased) {
   std::vector<uint8_t> bytes = makeSolidBitmap(2, 2, {9, 8, 7});
   const BitmapResource entry = {101, bytes.data(), bytes.size()};

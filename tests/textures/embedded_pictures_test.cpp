@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/textures/listed_pictures.h"
+#include "tests/textures/catalogued_programs.h"
 
 namespace {
 
-struct Picture {
+struct StoredPicture {
   int width = 0;
   int height = 0;
   const unsigned char* pixels = nullptr;
@@ -34,8 +34,8 @@ struct Picture {
   double radius(int x, int row) const { return std::hypot(x + 0.5 - width / 2.0, row + 0.5 - height / 2.0); }
 };
 
-Picture findPicture(const BitmapResourceTable& table, int id) {
-  Picture picture;
+StoredPicture findPicture(const BitmapResourceTable& table, int id) {
+  StoredPicture picture;
   for (size_t i = 0; i < table.count; ++i) {
     if (static_cast<int>(table.entries[i].id) != id) continue;
     BitmapDescription description{};
@@ -48,90 +48,83 @@ Picture findPicture(const BitmapResourceTable& table, int id) {
   return picture;
 }
 
-bool haveSamePixels(const Picture& a, const Picture& b) {
+// The picture as a program carries it, found through the catalogue.
+template <int count>
+StoredPicture findPicture(const BitmapResourceTable& table, const CarriedPicture (&slots)[count], Picture picture) {
+  const int slot = pictureSlot(slots, picture);
+  return slot < 0 ? StoredPicture{} : findPicture(table, slots[slot].id);
+}
+
+StoredPicture findInOrrery(Picture picture) { return findPicture(orrerySaverBitmaps, orrerySaverPictures, picture); }
+StoredPicture findInPlanetSaver(Picture picture) { return findPicture(planetSaverBitmaps, planetSaverPictures, picture); }
+
+bool haveSamePixels(const StoredPicture& a, const StoredPicture& b) {
   return a.width == b.width && a.height == b.height && std::memcmp(a.pixels, b.pixels, a.pixelBytes()) == 0;
 }
 
-uint32_t readHeaderField(const Picture& picture, size_t offset) {
+uint32_t readHeaderField(const StoredPicture& picture, size_t offset) {
   const unsigned char* p = picture.file + offset;
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-TEST(TextureTables, ListTheIdsOfEveryProgramInSlotOrder) {
-  for (const ListedProgram& program : listedPrograms) {
+TEST(TextureTables, ListEveryProgramsPicturesInSlotOrder) {
+  for (const CataloguedProgram& program : cataloguedPrograms) {
     ASSERT_EQ(program.table->count, program.slotCount) << program.name;
-    for (int slot = 0; slot < program.slotCount; ++slot)
-      EXPECT_EQ(program.table->ids[slot], program.slots[slot].id) << program.name << " slot " << slot;
+    for (int slot = 0; slot < program.slotCount; ++slot) {
+      EXPECT_EQ(program.table->slots[slot].id, program.slots[slot].id) << program.name << " slot " << slot;
+      EXPECT_EQ(program.table->slots[slot].picture, program.slots[slot].picture) << program.name << " slot " << slot;
+    }
   }
 }
 
-TEST(EmbeddedPictures, EachProgramCarriesEveryIdOfItsTableOnceAtItsListedSize) {
-  for (const ListedProgram& program : listedPrograms) {
+TEST(EmbeddedPictures, EachProgramCarriesEveryIdOfItsTableOnceAtItsCataloguedSize) {
+  for (const CataloguedProgram& program : cataloguedPrograms) {
     ASSERT_EQ(program.embedded->count, static_cast<size_t>(program.slotCount)) << program.name;
     for (int slot = 0; slot < program.slotCount; ++slot) {
-      const ListedSlot& listed = program.slots[slot];
+      const CarriedPicture& carried = program.slots[slot];
+      const PictureInfo& info = pictureInfo(carried.picture);
       int copies = 0;
-      for (size_t i = 0; i < program.embedded->count; ++i)
-        copies += static_cast<int>(program.embedded->entries[i].id) == listed.id;
-      EXPECT_EQ(copies, 1) << program.name << " id " << listed.id;
-      Picture picture = findPicture(*program.embedded, listed.id);
-      ASSERT_NE(picture.pixels, nullptr) << program.name << " id " << listed.id << " is missing or unreadable";
-      EXPECT_EQ(picture.width, listed.size.width) << program.name << " id " << listed.id;
-      EXPECT_EQ(picture.height, listed.size.height) << program.name << " id " << listed.id;
+      for (size_t i = 0; i < program.embedded->count; ++i) copies += program.embedded->entries[i].id == carried.id;
+      EXPECT_EQ(copies, 1) << program.name << " id " << int{carried.id};
+      // In slot order, so that the loader's look-ups go in order too.
+      EXPECT_EQ(program.embedded->entries[slot].id, carried.id) << program.name << " slot " << slot;
+      StoredPicture picture = findPicture(*program.embedded, carried.id);
+      ASSERT_NE(picture.pixels, nullptr) << program.name << " id " << int{carried.id} << " is missing or unreadable";
+      EXPECT_EQ(picture.width, info.width) << program.name << " " << info.content;
+      EXPECT_EQ(picture.height, info.height) << program.name << " " << info.content;
     }
   }
 }
 
-// The ids under which the programs carry one and the same picture (0: not
-// carried).
-struct SharedPicture {
-  const char* content;
-  int orrery;
-  int planetSaver;
-  int planetViewer;
-};
-
-const SharedPicture sharedPictures[] = {
-    {"Earth", 124, 108, 110},
-    {"grey speckled", 108, 107, 117},
-    {"orange cratered", 105, 104, 107},
-    {"Venus-like clouds", 128, 105, 109},
-    {"Mars-like red", 104, 106, 111},
-    {"Jupiter-like", 103, 114, 112},
-    {"tan bands", 113, 116, 113},
-    {"blue wavy bands", 127, 109, 114},
-    {"Neptune-like", 109, 119, 115},
-    {"blue-grey cloud bands", 111, 118, 116},
-    {"Io-like", 102, 113, 118},
-    {"ice with line network", 125, 111, 120},
-    {"grey with dark patches", 119, 112, 121},
-    {"dark grey with bright patches", 121, 110, 119},
-    {"grey with dark spots", 110, 115, 122},
-    {"sun glow", 0, 101, 104},
-    {"inverted glow mask", 0, 103, 108},
-    {"ring system", 0, 120, 123},
-};
-
+// Programs that carry the same picture carry the same bytes, under ids of their own.
 TEST(EmbeddedPictures, SharedPicturesHaveIdenticalPixelsInEveryProgram) {
-  for (const SharedPicture& shared : sharedPictures) {
-    Picture saver = findPicture(planetSaverBitmaps, shared.planetSaver);
-    Picture viewer = findPicture(planetViewerBitmaps, shared.planetViewer);
-    ASSERT_NE(saver.pixels, nullptr) << shared.content;
-    ASSERT_NE(viewer.pixels, nullptr) << shared.content;
-    EXPECT_TRUE(haveSamePixels(saver, viewer)) << shared.content;
-    if (shared.orrery != 0) {
-      Picture orrery = findPicture(orrerySaverBitmaps, shared.orrery);
-      ASSERT_NE(orrery.pixels, nullptr) << shared.content;
-      EXPECT_TRUE(haveSamePixels(orrery, saver)) << shared.content;
+  int shared = 0;
+  for (const PictureInfo& info : pictureInfos) {
+    StoredPicture first;
+    int carriers = 0;
+    for (const CataloguedProgram& program : cataloguedPrograms) {
+      for (int slot = 0; slot < program.slotCount; ++slot) {
+        if (program.slots[slot].picture != info.picture) continue;
+        const StoredPicture picture = findPicture(*program.embedded, program.slots[slot].id);
+        ASSERT_NE(picture.pixels, nullptr) << program.name << " " << info.content;
+        if (carriers++ == 0) {
+          first = picture;
+        } else {
+          EXPECT_TRUE(haveSamePixels(first, picture)) << program.name << " " << info.content;
+        }
+      }
     }
+    EXPECT_GE(carriers, 1) << info.content << " is carried by no program";
+    shared += carriers > 1 ? 1 : 0;
   }
+  EXPECT_EQ(shared, 18) << "the pictures of the two planet programs, fifteen of them in the orrery too";
 }
 
 TEST(EmbeddedPictures, ThirtyDistinctPictures) {
-  std::vector<Picture> distinct;
-  for (size_t i = 0; i < orrerySaverBitmaps.count; ++i)
-    distinct.push_back(findPicture(orrerySaverBitmaps, static_cast<int>(orrerySaverBitmaps.entries[i].id)));
-  for (int id : {101, 103, 120}) distinct.push_back(findPicture(planetSaverBitmaps, id));
+  std::vector<StoredPicture> distinct;
+  for (const CarriedPicture& carried : orrerySaverPictures) distinct.push_back(findInOrrery(carried.picture));
+  for (Picture picture : {Picture::sunGlow, Picture::invertedGlowMask, Picture::ringSystem})
+    distinct.push_back(findInPlanetSaver(picture));
   ASSERT_EQ(distinct.size(), 30u);
   for (size_t a = 0; a < distinct.size(); ++a)
     for (size_t b = a + 1; b < distinct.size(); ++b)
@@ -140,7 +133,7 @@ TEST(EmbeddedPictures, ThirtyDistinctPictures) {
   // Every header is the plain 24-bit kind; about half leave the image size 0
   // and the rest give it correctly.
   int zeroSizes = 0;
-  for (const Picture& picture : distinct) {
+  for (const StoredPicture& picture : distinct) {
     EXPECT_EQ(readHeaderField(picture, 46), 0u) << "colours used";
     uint32_t imageSize = readHeaderField(picture, 34);
     if (imageSize == 0) ++zeroSizes;
@@ -151,7 +144,7 @@ TEST(EmbeddedPictures, ThirtyDistinctPictures) {
 }
 
 TEST(ShapedPictures, SunGlowIsAPaleYellowDiscInAnEvenlyFadingYellowHalo) {
-  Picture glow = findPicture(planetSaverBitmaps, 101);
+  StoredPicture glow = findInPlanetSaver(Picture::sunGlow);
   ASSERT_EQ(glow.width, 64);
   for (int row = 0; row < 64; ++row) {
     for (int x = 0; x < 64; ++x) {
@@ -180,8 +173,8 @@ TEST(ShapedPictures, SunGlowIsAPaleYellowDiscInAnEvenlyFadingYellowHalo) {
 }
 
 TEST(ShapedPictures, InvertedGlowMaskIsTheBrightnessComplementOfTheGlow) {
-  Picture glow = findPicture(planetSaverBitmaps, 101);
-  Picture mask = findPicture(planetSaverBitmaps, 103);
+  StoredPicture glow = findInPlanetSaver(Picture::sunGlow);
+  StoredPicture mask = findInPlanetSaver(Picture::invertedGlowMask);
   ASSERT_EQ(mask.width, 64);
   for (int row = 0; row < 64; ++row) {
     for (int x = 0; x < 64; ++x) {
@@ -195,7 +188,7 @@ TEST(ShapedPictures, InvertedGlowMaskIsTheBrightnessComplementOfTheGlow) {
 }
 
 TEST(ShapedPictures, RingSystemIsFineGreyBandsBetweenRadii128And248) {
-  Picture ring = findPicture(planetSaverBitmaps, 120);
+  StoredPicture ring = findInPlanetSaver(Picture::ringSystem);
   ASSERT_EQ(ring.width, 512);
   double sum = 0.0, innerEdge = 0.0, middle = 0.0, outerEdge = 0.0;
   int count = 0, innerCount = 0, middleCount = 0, outerCount = 0;
@@ -231,7 +224,7 @@ TEST(ShapedPictures, RingSystemIsFineGreyBandsBetweenRadii128And248) {
 }
 
 TEST(ShapedPictures, RadialWhiteGlowFadesEvenlyFromGrey193ToBlackAtRadius64) {
-  Picture glow = findPicture(orrerySaverBitmaps, 153);
+  StoredPicture glow = findInOrrery(Picture::radialWhiteGlow);
   ASSERT_EQ(glow.width, 128);
   for (int row = 0; row < 128; ++row) {
     for (int x = 0; x < 128; ++x) {
@@ -249,10 +242,9 @@ TEST(ShapedPictures, RadialWhiteGlowFadesEvenlyFromGrey193ToBlackAtRadius64) {
 // Sphere textures: longitude wraps from the right edge to the left, so the
 // step across that edge must look like any other step between columns.
 TEST(SphereTextures, WrapRoundInLongitudeWithoutASeam) {
-  for (size_t i = 0; i < orrerySaverBitmaps.count; ++i) {
-    int id = static_cast<int>(orrerySaverBitmaps.entries[i].id);
-    if (id == 153) continue;  // the radial glow is not a sphere texture
-    Picture picture = findPicture(orrerySaverBitmaps, id);
+  for (const CarriedPicture& carried : orrerySaverPictures) {
+    if (carried.picture == Picture::radialWhiteGlow) continue;  // not a sphere texture
+    StoredPicture picture = findInOrrery(carried.picture);
     double seam = 0.0, step = 0.0;
     for (int row = 0; row < picture.height; ++row) {
       for (int channel = 0; channel < 3; ++channel) {
@@ -263,7 +255,7 @@ TEST(SphereTextures, WrapRoundInLongitudeWithoutASeam) {
     }
     seam /= picture.height * 3.0;
     step /= picture.height * 3.0 * (picture.width - 1);
-    EXPECT_LE(seam, 2.0 * step + 1.0) << "id " << id << ": a seam at the left/right edge";
+    EXPECT_LE(seam, 2.0 * step + 1.0) << pictureInfo(carried.picture).content << ": a seam at the left/right edge";
   }
 }
 
@@ -277,41 +269,41 @@ TEST(SphereTextures, ColoursFitTheirContent) {
   const Check orange = [](Mean m) { return m.r > m.g + 30 && m.g > m.b + 20; };
   const Check blue = [](Mean m) { return m.b > m.r + 30; };
   struct ColourCase {
-    int id;
+    Picture picture;
     const char* content;
     Check fits;
   };
   const ColourCase cases[] = {
-      {124, "Earth: mostly ocean", [](Mean m) { return m.b > m.r && m.b > m.g; }},
-      {108, "grey speckled", grey},
-      {149, "sun: red-yellow", [](Mean m) { return m.r > 200 && m.g > 60 && m.b < 60; }},
-      {105, "orange cratered", orange},
-      {128, "yellow-orange clouds", orange},
-      {104, "Mars-like red", [](Mean m) { return m.r > 1.6 * m.g && m.r > 2.0 * m.b; }},
-      {103, "Jupiter-like", [](Mean m) { return m.r > m.g && m.g > m.b; }},
-      {113, "tan bands", [](Mean m) { return m.r > m.g && m.g > m.b && m.r > 150; }},
-      {127, "blue wavy bands", blue},
-      {109, "deep blue", [](Mean m) { return m.b > 2.0 * m.r && m.b > 120; }},
-      {111, "blue-grey", [](Mean m) { return m.b > m.r + 5 && m.b < m.r + 50; }},
-      {102, "Io-like yellow", [](Mean m) { return m.r > 150 && m.g > 100 && m.b < m.g - 40; }},
-      {125, "white ice", [](Mean m) { return m.r > 190 && m.g > 180 && m.b > 160; }},
-      {119, "grey", grey},
-      {121, "dark grey", [grey](Mean m) { return grey(m) && m.r < 110; }},
-      {112, "white icy", [](Mean m) { return m.r > 215 && m.g > 215 && m.b > 220; }},
-      {106, "grey", grey},
-      {117, "grey", grey},
-      {123, "grey", grey},
-      {118, "orange", orange},
-      {107, "grey", grey},
-      {120, "grey", grey},
-      {129, "grey", grey},
-      {110, "grey", grey},
-      {126, "grey", grey},
-      {122, "brown-beige", [](Mean m) { return m.r > m.g + 15 && m.g > m.b + 15; }},
+      {Picture::earth, "Earth: mostly ocean", [](Mean m) { return m.b > m.r && m.b > m.g; }},
+      {Picture::greySpeckled, "grey speckled", grey},
+      {Picture::fierySun, "sun: red-yellow", [](Mean m) { return m.r > 200 && m.g > 60 && m.b < 60; }},
+      {Picture::orangeCratered, "orange cratered", orange},
+      {Picture::venusClouds, "yellow-orange clouds", orange},
+      {Picture::marsRed, "Mars-like red", [](Mean m) { return m.r > 1.6 * m.g && m.r > 2.0 * m.b; }},
+      {Picture::jupiterBands, "Jupiter-like", [](Mean m) { return m.r > m.g && m.g > m.b; }},
+      {Picture::saturnBands, "tan bands", [](Mean m) { return m.r > m.g && m.g > m.b && m.r > 150; }},
+      {Picture::blueWavyBands, "blue wavy bands", blue},
+      {Picture::neptuneBlue, "deep blue", [](Mean m) { return m.b > 2.0 * m.r && m.b > 120; }},
+      {Picture::blueGreyCloudBands, "blue-grey", [](Mean m) { return m.b > m.r + 5 && m.b < m.r + 50; }},
+      {Picture::ioVolcanic, "Io-like yellow", [](Mean m) { return m.r > 150 && m.g > 100 && m.b < m.g - 40; }},
+      {Picture::iceLineNetwork, "white ice", [](Mean m) { return m.r > 190 && m.g > 180 && m.b > 160; }},
+      {Picture::greyDarkPatches, "grey", grey},
+      {Picture::darkGreyBrightPatches, "dark grey", [grey](Mean m) { return grey(m) && m.r < 110; }},
+      {Picture::whiteIcySmooth, "white icy", [](Mean m) { return m.r > 215 && m.g > 215 && m.b > 220; }},
+      {Picture::greyOneLargeCrater, "grey", grey},
+      {Picture::greyGrooves, "grey", grey},
+      {Picture::greyDenselyCratered, "grey", grey},
+      {Picture::orangeHaze, "orange", orange},
+      {Picture::greySwirled, "grey", grey},
+      {Picture::greyFaintRidges, "grey", grey},
+      {Picture::greyBrightStreaks, "grey", grey},
+      {Picture::greyDarkSpots, "grey", grey},
+      {Picture::plainSmoothGrey, "grey", grey},
+      {Picture::brownBeigeStreaked, "brown-beige", [](Mean m) { return m.r > m.g + 15 && m.g > m.b + 15; }},
   };
   for (const ColourCase& colourCase : cases) {
-    Picture picture = findPicture(orrerySaverBitmaps, colourCase.id);
-    ASSERT_NE(picture.pixels, nullptr) << colourCase.id;
+    StoredPicture picture = findInOrrery(colourCase.picture);
+    ASSERT_NE(picture.pixels, nullptr) << colourCase.content;
     Mean mean = {0, 0, 0};
     for (int row = 0; row < picture.height; ++row) {
       for (int x = 0; x < picture.width; ++x) {
@@ -322,7 +314,7 @@ TEST(SphereTextures, ColoursFitTheirContent) {
     }
     double pixels = static_cast<double>(picture.width) * picture.height;
     mean = {mean.r / pixels, mean.g / pixels, mean.b / pixels};
-    EXPECT_TRUE(colourCase.fits(mean)) << "id " << colourCase.id << " (" << colourCase.content << ") averages "
+    EXPECT_TRUE(colourCase.fits(mean)) << pictureInfo(colourCase.picture).content << " (" << colourCase.content << ") averages "
                                        << mean.r << ", " << mean.g << ", " << mean.b;
   }
 }

@@ -8,29 +8,22 @@
 
 #include "platform/bitmaps.h"
 #include "tests/support/headless_gl.h"
-#include "tests/textures/listed_pictures.h"
+#include "tests/textures/catalogued_programs.h"
 #include "tests/textures/stored_bitmap_fixtures.h"
 #include "textures/texture_set.h"
 
-// This binary's own pictures: loadBitmap reads programBitmaps, so each test
-// fills these entries with the pictures it wants found.
 namespace {
+
+// This binary's own pictures, handed in as a program's entry hands in its
+// own: each test fills these entries with the pictures it wants found.
 constexpr size_t testEntryCount = 32;
 BitmapResource testEntries[testEntryCount];
-}  // namespace
-const BitmapResourceTable programBitmaps = {testEntries, testEntryCount};
-
-namespace {
+const BitmapResourceTable testPictures = {testEntries, testEntryCount};
 
 void setTestPictures(std::initializer_list<BitmapResource> entries) {
   for (BitmapResource& entry : testEntries) entry = {0, nullptr, 0};
   size_t i = 0;
   for (const BitmapResource& entry : entries) testEntries[i++] = entry;
-}
-
-void setTestPictures(const BitmapResourceTable& table) {
-  for (BitmapResource& entry : testEntries) entry = {0, nullptr, 0};
-  for (size_t i = 0; i < table.count && i < testEntryCount; ++i) testEntries[i] = table.entries[i];
 }
 
 struct Texels {
@@ -60,11 +53,19 @@ int readLevelWidth(GLuint name, int level) {
   return width;
 }
 
-TextureTable makeTable(const std::vector<uint8_t>& ids) { return {ids.data(), static_cast<int>(ids.size())}; }
+// A table of these ids (the pictures they show do not matter to the loader).
+TextureTable makeTable(const std::vector<uint8_t>& ids) {
+  static CarriedPicture slots[maxTextureSlots];
+  for (size_t slot = 0; slot < ids.size() && slot < maxTextureSlots; ++slot) slots[slot] = {Picture::earth, ids[slot]};
+  return {slots, static_cast<int>(ids.size())};
+}
 
 class TextureLoader : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(openHeadlessGl(64, 64)) << "no headless GL context"; }
+  void SetUp() override {
+    setProgramBitmaps(testPictures);
+    ASSERT_TRUE(openHeadlessGl(64, 64)) << "no headless GL context";
+  }
   void TearDown() override { closeHeadlessGl(); }
 };
 
@@ -213,13 +214,13 @@ TEST_F(TextureLoader, ASecondLoadIntoAFreshContextGivesACompleteSetAgain) {
   }
 }
 
-TEST_F(TextureLoader, EveryProgramTableLoadsEverySlotAtItsListedSize) {
-  for (const ListedProgram& program : listedPrograms) {
-    setTestPictures(*program.embedded);
+TEST_F(TextureLoader, EveryProgramTableLoadsEverySlotAtItsCataloguedSize) {
+  for (const CataloguedProgram& program : cataloguedPrograms) {
+    setProgramBitmaps(*program.embedded);
     TextureSet set{};
     loadTextureSet(*program.table, set);
     for (int slot = 0; slot < program.slotCount; ++slot) {
-      PictureSize size = scaleToTextureSize(program.slots[slot].size);
+      PictureSize size = scaleToTextureSize(pictureSize(program.slots[slot].picture));
       Texels level0 = readLevel(set.names[slot], 0);
       EXPECT_EQ(level0.width, size.width) << program.name << " slot " << slot;
       EXPECT_EQ(level0.height, size.height) << program.name << " slot " << slot;

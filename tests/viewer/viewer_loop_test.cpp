@@ -7,6 +7,7 @@
 #include "platform/display_mode.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/message_box.h"
+#include "textures/program_pictures.h"
 #include "scene/planet_scene.h"
 #include "viewer/viewer.h"
 
@@ -14,7 +15,10 @@ namespace {
 
 class ViewerLoop : public testing::Test {
  protected:
-  void SetUp() override { resetFakePlatform(); }
+  void SetUp() override {
+    resetFakePlatform();
+    setProgramBitmaps(planetViewerBitmaps);
+  }
   void TearDown() override {
     EXPECT_FALSE(fakeRanAway()) << "the viewer did not stop by itself";
     resetFakePlatform();

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The bitmap tables that make-pictures generates, one per program, under
-// names of their own so that a test can link all three together. Each
-// program's `programBitmaps` points at the same entries.
+// The pictures each program embeds, as make-pictures generates them from the
+// picture catalogue (one object library a program, bitmaps_<program>), each
+// table under a name of its own so that a test can link all three. A
+// program's entry hands its own to setProgramBitmaps.
 #pragma once
 
 #include "platform/bitmaps.h"
