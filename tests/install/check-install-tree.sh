@@ -41,14 +41,13 @@ checkFileList() {
   done
 }
 
-# desktop-file-validate passes with hints only (screen-saver entries get a
-# hint for Categories=Screensaver;, which their hosts need).
+# desktop-file-validate has nothing to say: no error, warning or hint.
 validateDesktopFile() {
   local output
   if ! output=$(desktop-file-validate "$1" 2>&1); then
     fail "desktop-file-validate $1: $output"
-  elif echo "$output" | grep -E -q 'error:|warning:'; then
-    fail "desktop-file-validate $1 warns: $output"
+  elif [ -n "$output" ]; then
+    fail "desktop-file-validate $1 says: $output"
   else
     pass "desktop-file-validate $(basename "$1")"
   fi
@@ -68,7 +67,8 @@ checkSaverEntries() {
     [ "$tryExec" = "$path" ] || fail "$saver.desktop: TryExec=$tryExec, expected $path"
     [ "$exec" = "$quote$path$quote --root" ] || fail "$saver.desktop: Exec=$exec, expected $quote$path$quote --root"
     [ -x "$destdir$path" ] || fail "$saver.desktop: $path is not an installed program"
-    [ "$(desktopValue "$entry" Categories)" = "Screensaver;" ] || fail "$saver.desktop: Categories is not Screensaver;"
+    [ "$(desktopValue "$entry" Categories)" = "Science;Screensaver;" ] ||
+      fail "$saver.desktop: Categories is not Science;Screensaver;"
     [ "$(desktopValue "$entry" OnlyShowIn)" = "MATE;XFCE;" ] || fail "$saver.desktop: OnlyShowIn is not MATE;XFCE;"
   done
   pass "saver entries under prefix '$prefix' run the installed savers with --root"
@@ -79,8 +79,8 @@ checkViewerEntry() {
   local entry="$root/share/applications/$appId.desktop"
   validateDesktopFile "$entry"
   [ "$(desktopValue "$entry" Exec)" = planet-viewer ] || fail "$appId.desktop: Exec is not planet-viewer"
-  [ "$(desktopValue "$entry" Categories)" = "Education;Science;Astronomy;" ] ||
-    fail "$appId.desktop: Categories is not Education;Science;Astronomy;"
+  [ "$(desktopValue "$entry" Categories)" = "Education;Astronomy;" ] ||
+    fail "$appId.desktop: Categories is not Education;Astronomy;"
   local icon
   icon=$(desktopValue "$entry" Icon)
   for size in "${iconSizes[@]}"; do
@@ -96,6 +96,7 @@ checkMetainfo() {
   output=$(appstream-util validate-relax --nonet "$file" 2>&1) || fail "appstream-util validate-relax: $output"
   xmllint --noout "$file" || fail "xmllint $file"
   [ "$(xmllint --xpath 'string(/component/id)' "$file")" = "$appId" ] || fail "metainfo id is not $appId"
+  [ "$(xmllint --xpath 'string(/component/project_license)' "$file")" = MIT ] || fail "metainfo project_license is not MIT"
   local launchable
   launchable=$(xmllint --xpath 'string(/component/launchable[@type="desktop-id"])' "$file")
   [ -f "$root/share/applications/$launchable" ] || fail "metainfo launches $launchable, which is not installed"
