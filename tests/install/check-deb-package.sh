@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Builds the Debian package from a built tree, checks its control data and
-# contents, installs it with dpkg -i, runs the installed programs, runs the
+# contents, runs lintian on it, installs it with dpkg -i, runs the installed programs, runs the
 # savers under the real screen-saver hosts (check-saver-hosts.sh) and
 # removes the package again. Needs root, as dpkg does.
 #
@@ -46,8 +46,13 @@ for package in libc6 libstdc++6 libsdl2-2.0-0 libgl1 libglu1-mesa libx11-6; do
   grep -q -x -F "$package" "$scratch/depends" || fail "Depends lacks $package"
 done
 
-# Contents: the install layout under /usr, nothing else.
-expectedFiles | sed 's|^|usr/|' | sort >"$scratch/expected"
+# Contents: the install layout under /usr, and the files only the package
+# has: its changelog and lintian's overrides.
+{
+  expectedFiles | sed 's|^|usr/|'
+  echo usr/share/doc/orrelia/changelog.Debian.gz
+  echo usr/share/lintian/overrides/orrelia
+} | sort >"$scratch/expected"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$scratch/packed"
 diff -u "$scratch/expected" "$scratch/packed" >&2 || fail "package contents differ from the install layout"
 dpkg-deb -x "$deb" "$scratch/unpacked"
@@ -56,6 +61,26 @@ for saver in "${savers[@]}"; do
     "$scratch/unpacked/usr/share/applications/screensavers/$saver.desktop" ||
     fail "packaged $saver.desktop does not run /usr/libexec/xscreensaver/$saver --root"
 done
+
+# lintian, with every level it has but the experimental tags: an error or
+# warning fails, and so does any informational or pedantic tag, since none
+# is left (docs/packaging.md); the hardening checks are among those. An
+# override in packaging/debian/lintian-overrides needs a reason written
+# above it.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+echo "Maintainer: $maintainer"
+[[ "$maintainer" == ?*" <"?*@?*">" ]] || fail "Maintainer has no contact address"
+status=0
+lintian --allow-root --display-info --pedantic --show-overrides --tag-display-limit 0 "$deb" \
+  >"$scratch/lintian.log" 2>&1 || status=$?
+if grep -E '^[EWIP]: ' "$scratch/lintian.log" >&2; then
+  fail "lintian reports tags on $(basename "$deb")"
+elif [ "$status" -ne 0 ]; then
+  cat "$scratch/lintian.log" >&2
+  fail "lintian ended with status $status"
+else
+  pass "lintian: no tags on $(basename "$deb") ($(grep -c '^O: ' "$scratch/lintian.log") overridden)"
+fi
 
 if ! dpkg -i "$deb" >"$scratch/dpkg.log" 2>&1; then
   cat "$scratch/dpkg.log" >&2
@@ -88,7 +113,7 @@ runCase 1 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER /usr/bin/planet-v
 for page in planet-viewer planet-saver orrery-saver; do
   found=$(man -w "$page" 2>&1)
   case "$found" in
-    /usr/share/man/man[16]/"$page".[16]) ;;
+    /usr/share/man/man[16]/"$page".[16].gz) ;;
     *) fail "man -w $page finds '$found', not the installed page" ;;
   esac
 done

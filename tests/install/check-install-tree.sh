@@ -4,7 +4,8 @@
 # lands there: every file in place and nothing else, the desktop entries,
 # AppStream metainfo and xscreensaver files pass their validators and point
 # at installed files, the icons have their sizes and show the 32-pixel
-# design, and the manual pages render without warnings.
+# design, the manual pages are compressed as Debian wants and render
+# without warnings.
 #
 #   check-install-tree.sh BUILD_DIR
 set -uo pipefail
@@ -146,10 +147,17 @@ checkIcons() {
   done
 }
 
+# The gzip header of a file compressed with gzip -9n: no file name, no time
+# stamp (so two builds give the same bytes), best compression, made on Unix.
+reproducibleGzipHeader='1f 8b 08 00 00 00 00 00 02 03'
+
 checkManPages() {
   local root=$1
-  for page in man1/planet-viewer.1 man1/orrelia-xscreensaver-setup.1 man6/planet-saver.6 man6/orrery-saver.6; do
+  for page in man1/planet-viewer.1.gz man1/orrelia-xscreensaver-setup.1.gz man6/planet-saver.6.gz man6/orrery-saver.6.gz; do
     local file="$root/share/man/$page"
+    local header
+    header=$(head -c 10 "$file" | od -An -tx1 | xargs)
+    [ "$header" = "$reproducibleGzipHeader" ] || fail "$page: gzip header is '$header', not that of gzip -9n"
     LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$file" >"$scratch/page.txt" 2>"$scratch/page.err"
     if [ -s "$scratch/page.err" ] || [ ! -s "$scratch/page.txt" ]; then
       fail "man -l $page: $(cat "$scratch/page.err")"
@@ -162,7 +170,7 @@ checkManPages() {
     done
   done
   for saver in "${savers[@]}"; do
-    LC_ALL=C.UTF-8 man -l "$root/share/man/man6/$saver.6" 2>/dev/null | grep -q -F " $saver --root \\n\\" ||
+    LC_ALL=C.UTF-8 man -l "$root/share/man/man6/$saver.6.gz" 2>/dev/null | grep -q -F " $saver --root \\n\\" ||
       fail "$saver.6 does not show the programs: line for ~/.xscreensaver"
   done
   pass "manual pages render without warnings"

@@ -15,12 +15,13 @@ expectedFiles() {
     echo "libexec/xscreensaver/$saver"
     echo "share/xscreensaver/config/$saver.xml"
     echo "share/applications/screensavers/$saver.desktop"
-    echo "share/man/man6/$saver.6"
+    echo "share/man/man6/$saver.6.gz"
   done
   echo "share/applications/$appId.desktop"
   echo "share/metainfo/$appId.metainfo.xml"
-  echo share/man/man1/planet-viewer.1
-  echo share/man/man1/orrelia-xscreensaver-setup.1
+  echo share/man/man1/planet-viewer.1.gz
+  echo share/man/man1/orrelia-xscreensaver-setup.1.gz
+  echo share/doc/orrelia/copyright
   for size in "${iconSizes[@]}"; do echo "share/icons/hicolor/${size}x$size/apps/$appId.png"; done
 }
 
