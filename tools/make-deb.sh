@@ -39,7 +39,7 @@ export LC_ALL=C.UTF-8
 rm -rf "$build"
 mkdir -p "$build"
 log=$build/make-deb.log
-if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORRELIA_BUILD_TESTS=OFF &&
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF &&
        cmake --build "$build" -j "$(nproc)" && (cd "$build" && cpack -G DEB); } >"$log" 2>&1; then
   tail -40 "$log" >&2
   echo "make-deb: the build failed; whole output in $log" >&2

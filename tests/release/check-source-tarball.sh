@@ -74,12 +74,10 @@ cd "$1"
 devices=$(awk -F: 'NR > 2 { gsub(/ /, "", $1); printf "%s ", $1 }' /proc/net/dev)
 echo "network devices: $devices"
 [ "$devices" = "lo " ] || { echo "more than a loopback device: $devices" >&2; exit 1; }
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >build.log 2>&1 || { cat build.log; exit 1; }
-cmake --build build -j "$(nproc)" >>build.log 2>&1 || { tail -40 build.log; exit 1; }
+cmake --preset default >build.log 2>&1 || { cat build.log; exit 1; }
+cmake --build --preset default -j "$(nproc)" >>build.log 2>&1 || { tail -40 build.log; exit 1; }
 echo "built with no network"
-# A test that fails is run once more: on a loaded machine a program test can
-# lose a key press; a real fault fails both times.
-ctest --test-dir build --output-on-failure -j "$(nproc)" --repeat until-pass:2
+ctest --preset default -j "$(nproc)"
 SCRIPT
 echo "--- ${isolate[*]}: configure, build and test $name"
 if "${isolate[@]}" bash "$work/offline.sh" "$source_dir" >"$work/offline.log" 2>&1; then
