@@ -127,8 +127,11 @@ hasEnded() { [ ! -e "/proc/$1" ] || [ "$(awk '{ print $3 }' "/proc/$1/stat" 2>/d
 checkRunningSaver() {
   local saver=$1 host=$2 pid=$3 window=${4:-root}
   local exe arguments shot
+  # A host may start its saver again (the MATE screen saver does as its
+  # window settles): look at the one that runs now.
+  hasEnded "$pid" && pid=$(waitForSavers "$saver" | head -n 1)
   exe=$(readlink "/proc/$pid/exe")
-  arguments=$(tr '\0' ' ' <"/proc/$pid/cmdline")
+  arguments=$(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)
   [ "$exe" = "$saverDir/$saver" ] || fail "$host ran $exe, not $saverDir/$saver"
   [ "$arguments" = "$saverDir/$saver --root " ] || [ "$arguments" = "$saver --root " ] ||
     fail "$host ran '$arguments', not $saver --root"
@@ -205,7 +208,7 @@ checkXscreensaver() {
   fi
   checkRunningSaver "$saver" xscreensaver "$pid"
   asUser xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate"
-  if waitFor 300 hasEnded "$pid"; then
+  if waitFor 300 eval '[ -z "$(runningSavers "$saver")" ]'; then
     pass "$saver has exited after xscreensaver-command -deactivate"
   else
     fail "$saver still runs 30 s after xscreensaver-command -deactivate"
@@ -235,7 +238,10 @@ checkXscreensaverTwoMonitors() {
       /Width:/ { w = $NF } /Height:/ { h = $NF } END { print w "x" h "+" x "+" y }')
     places="$places $geometry"
     checkRunningSaver "$saver" "xscreensaver-monitor-$geometry" "$pid" "$window"
-    if sunIsRound "$scratch/xscreensaver-monitor-$geometry-$saver-$window.png"; then
+    # A planet passing before the Sun hides part of it: wait for a frame
+    # where none does (a wrong aspect never gives one).
+    local shot="$scratch/aspect-$geometry.png"
+    if waitFor 300 eval 'import -window "$window" "$shot" && sunIsRound "$shot" >/dev/null' && sunIsRound "$shot"; then
       pass "the saver on the monitor at $geometry draws with that monitor's aspect"
     else
       fail "the saver on the monitor at $geometry draws with the wrong aspect"
@@ -278,7 +284,7 @@ checkMate() {
   else
     checkRunningSaver "$saver" mate-screensaver "$pid"
     asUser mate-screensaver-command --deactivate >/dev/null 2>&1 || fail "mate-screensaver-command --deactivate"
-    if waitFor 300 hasEnded "$pid"; then
+    if waitFor 300 eval '[ -z "$(runningSavers "$saver")" ]'; then
       pass "$saver has exited after mate-screensaver-command --deactivate"
     else
       fail "$saver still runs 30 s after mate-screensaver-command --deactivate"

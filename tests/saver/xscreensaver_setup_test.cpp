@@ -101,7 +101,8 @@ class XscreensaverSetup : public testing::Test {
   }
   void TearDown() override {
     chmod(home.folder.c_str(), 0755);
-    std::system(("rm -rf '" + home.folder + "'").c_str());
+    const int removed = std::system(("rm -rf '" + home.folder + "'").c_str());
+    EXPECT_EQ(removed, 0) << "cannot remove " << home.folder;
   }
   // Runs the program on the scratch home; the exit status, its output in *output.
   int run(const std::vector<std::string>& arguments, std::string* output = nullptr, const std::string& user = "") {
