@@ -139,6 +139,11 @@ bool startXServerOnce(const char* screen, const std::vector<std::string>& server
   }
   const std::string name = ":" + std::to_string(std::atoi(number));
   setenv("DISPLAY", name.c_str(), 1);
+  // No desktop session here: a GTK dialog (zenity) would start a D-Bus
+  // session bus and an accessibility bus of its own, which daemonise out of
+  // the test's reach and outlive it.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orrelia-test-bus", 0);
+  setenv("NO_AT_BRIDGE", "1", 0);
   display = XOpenDisplay(name.c_str());
   if (display == nullptr) {
     stopXServer();
