@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include <cstring>
-#ifdef ORRELIA_CHECKED_BUILD
 #include <cstdio>
-#endif
+#include <cstring>
 
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -82,9 +80,11 @@ int runViewer() {
   viewerWindow.bitsPerPixel = 16;
   viewerWindow.fullScreen = 1;
 
-  if (showMessageBox("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", MB_YESNO | MB_ICONQUESTION) ==
-      IDNO)
-    viewerWindow.fullScreen = 0;
+  const int answer =
+      showMessageBox("Would You Like To Run In Fullscreen Mode?", "Start FullScreen?", MB_YESNO | MB_ICONQUESTION);
+  if (answer == IDNO) viewerWindow.fullScreen = 0;
+  // Only No asks for a window: a box that could not be shown counts as Yes.
+  if (answer == 0) std::fprintf(stderr, "planet-viewer: the start-up question could not be asked; running full screen\n");
 
   if (!registerViewerClass(app)) {
     showError("Error Registering Window Class!");

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// What the sources of the SDL backend share among themselves.
+#pragma once
+
+#include <SDL.h>
+#include <signal.h>
+
+// The name the program started the platform with, for messages on stderr.
+const char* sdlProgramName();
+
+// Wayland tells a client whether its window is seen only through frame
+// callbacks: the compositor answers the callback asked with a frame when it
+// shows that frame, and not while the window is minimised or otherwise out
+// of sight. A swap into a window that is out of sight can block for good
+// (the compositor gives no buffer back), so every swap asks for a callback
+// and the next swap waits for it first. The backend follows one window at a
+// time; on other video drivers none of this does anything.
+
+// Starts following the window when it is a Wayland window.
+void followWaylandFrames(SDL_Window* window);
+void stopFollowingWaylandFrames(SDL_Window* window);
+bool followsWaylandFrames(SDL_Window* window);
+// Before a swap into the followed window: waits for the callback of the
+// previous frame, at most `limitMilliseconds`. True when it came (or none was
+// asked) and a new one is asked with the coming swap; false when the
+// compositor has not shown the previous frame in all that time.
+bool awaitWaylandFrame(SDL_Window* window, int limitMilliseconds);
+// True once the compositor has shown the last frame, without waiting.
+bool waylandFrameShown(SDL_Window* window);
+// Blocks until the compositor sends anything (SDL's events or our callback)
+// or a signal not in `blocked` arrives. SDL must have dispatched its events
+// just before, so that nothing already read is left waiting.
+void waitForWaylandEvents(const sigset_t* blocked);
