@@ -5,10 +5,17 @@
 // is chosen only after the window exists. So a window here is first a record
 // (class, style, title, size, procedure) that already receives its messages,
 // and the SDL window behind it is made when its pixel format is set.
+//
+// On Wayland the SDL window behind a destroyed record is kept and serves the
+// next record made with the same pixel format: its title, size and full-
+// screen state are set anew. SDL 2.26 crashes in its decoration code when a
+// window is destroyed and another made, and a compositor gives the keyboard
+// to a new window only when it chooses to, while the kept one keeps it.
 
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,6 +25,7 @@
 #include "platform/checked_frames.h"
 #include "platform/display_mode.h"
 #include "platform/gl_context.h"
+#include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/window.h"
 
@@ -36,9 +44,11 @@ struct PlatformWindow {
   SDL_Window* sdlWindow;
   PlatformDeviceContext deviceContext;
   int pixelFormat;
+  PixelFormatDescriptor pixelRequest;  // as set, to match a kept SDL window
   bool holdsDisplayMode;    // made full screen with a switched display mode
   bool refusesScreenSaver;  // the procedure refused the screen saver or monitor power-down
   bool defaultHandledSyscommand;
+  bool outOfSight;  // Wayland: the compositor stopped showing its frames
 };
 
 struct PlatformGlContext {
@@ -84,6 +94,16 @@ bool displayModePending = false;
 SDL_DisplayMode pendingDisplayMode;
 bool platformStarted = false;
 const char* platformProgramName = "program";
+pid_t platformProcess = 0;
+
+// Wayland: the SDL window of the last destroyed record, kept for the next.
+SDL_Window* keptSdlWindow = nullptr;
+PixelFormatDescriptor keptPixelRequest;
+
+// How long a swap waits for the compositor to show the previous frame before
+// the window counts as out of sight (minimised): far longer than any
+// compositor takes for a frame it shows.
+constexpr int outOfSightMilliseconds = 500;
 
 
 bool pushMessage(MessageRing& ring, const Message& message) {
@@ -218,6 +238,53 @@ void queueSdlEvent(const SDL_Event& event) {
 void pumpSdlEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) queueSdlEvent(event);
+  // A window out of sight is back once the compositor shows its last frame.
+  for (PlatformWindow& window : windows) {
+    if (!window.inUse || !window.outOfSight || !waylandFrameShown(window.sdlWindow)) continue;
+    window.outOfSight = false;
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window.sdlWindow, &width, &height);
+    queueInput(&window, WM_SIZE, SIZE_RESTORED, sizeParameter(width, height));
+  }
+}
+
+bool onWayland() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "wayland") == 0;
+}
+
+bool samePixelRequest(const PixelFormatDescriptor& a, const PixelFormatDescriptor& b) {
+  return a.flags == b.flags && a.pixelType == b.pixelType && a.colorBits == b.colorBits &&
+         a.alphaBits == b.alphaBits && a.depthBits == b.depthBits && a.stencilBits == b.stencilBits;
+}
+
+// Gives the kept SDL window the record's title, size, borders and mode.
+void reuseKeptWindow(WindowHandle window) {
+  SDL_Window* sdlWindow = keptSdlWindow;
+  keptSdlWindow = nullptr;
+  window->sdlWindow = sdlWindow;
+  SDL_SetWindowTitle(sdlWindow, window->title);
+  const bool popup = (window->style & WS_POPUP) != 0;
+  if (popup && displayModePending) {
+    SDL_SetWindowBordered(sdlWindow, SDL_FALSE);
+    SDL_SetWindowResizable(sdlWindow, SDL_FALSE);
+    SDL_SetWindowDisplayMode(sdlWindow, &pendingDisplayMode);
+    SDL_SetWindowFullscreen(sdlWindow, SDL_WINDOW_FULLSCREEN);
+  } else {
+    SDL_SetWindowFullscreen(sdlWindow, 0);
+    SDL_SetWindowBordered(sdlWindow, popup ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowResizable(sdlWindow, popup ? SDL_FALSE : SDL_TRUE);
+    SDL_SetWindowSize(sdlWindow, window->width, window->height);
+  }
+  SDL_SetWindowAlwaysOnTop(sdlWindow, (window->exStyle & WS_EX_TOPMOST) != 0 ? SDL_TRUE : SDL_FALSE);
+}
+
+void destroyKeptWindow() {
+  if (keptSdlWindow == nullptr) return;
+  stopFollowingWaylandFrames(keptSdlWindow);
+  SDL_DestroyWindow(keptSdlWindow);
+  keptSdlWindow = nullptr;
 }
 
 // The screen saver and monitor power-down stay off while any window refuses them.
@@ -254,35 +321,46 @@ bool realizeWindow(WindowHandle window, const PixelFormatDescriptor& request) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencilBits);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (request.flags & PFD_DOUBLEBUFFER) != 0 ? 1 : 0);
+  window->pixelRequest = request;
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   const bool popup = (window->style & WS_POPUP) != 0;
-  if (popup) {
-    flags |= SDL_WINDOW_BORDERLESS;
-    if (displayModePending) flags |= SDL_WINDOW_FULLSCREEN;
+  if (keptSdlWindow != nullptr && samePixelRequest(keptPixelRequest, request)) {
+    reuseKeptWindow(window);
   } else {
-    flags |= SDL_WINDOW_RESIZABLE;
-  }
-  if ((window->exStyle & WS_EX_TOPMOST) != 0) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    destroyKeptWindow();
+      Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    if (popup) {
+      flags |= SDL_WINDOW_BORDERLESS;
+      if (displayModePending) flags |= SDL_WINDOW_FULLSCREEN;
+    } else {
+      flags |= SDL_WINDOW_RESIZABLE;
+    }
+    if ((window->exStyle & WS_EX_TOPMOST) != 0) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
 
-  window->sdlWindow = SDL_CreateWindow(window->title, window->x, window->y, window->width, window->height, flags);
-  if (window->sdlWindow == nullptr) {
-    std::fprintf(stderr, "%s: cannot create a GL window: %s\n", platformProgramName, SDL_GetError());
-    return false;
+    window->sdlWindow = SDL_CreateWindow(window->title, window->x, window->y, window->width, window->height, flags);
+    if (window->sdlWindow == nullptr) {
+      std::fprintf(stderr, "%s: cannot create a GL window: %s\n", platformProgramName, SDL_GetError());
+      return false;
+    }
+    if (popup && displayModePending) SDL_SetWindowDisplayMode(window->sdlWindow, &pendingDisplayMode);
   }
   if (popup && displayModePending) {
-    SDL_SetWindowDisplayMode(window->sdlWindow, &pendingDisplayMode);
     window->holdsDisplayMode = true;
     displayModePending = false;
   }
+  followWaylandFrames(window->sdlWindow);
   return true;
 }
 
 // A lost X server: say so and end at once. Xlib's own handler calls exit(),
 // whose clean-up would go on talking to the dead connection.
+// A box process forked from the program (SDL's X11 box) loses the server at
+// the same moment and ends without a word: the program says it once.
 int onLostDisplay(Display*) {
-  std::fprintf(stderr, "%s: lost the connection to the X display\n", platformProgramName);
-  std::fflush(stderr);
+  if (getpid() == platformProcess) {
+    std::fprintf(stderr, "%s: lost the connection to the X display\n", platformProgramName);
+    std::fflush(stderr);
+  }
   _exit(1);
 }
 
@@ -298,9 +376,12 @@ void catchLostDisplay() {
 
 }  // namespace
 
+const char* sdlProgramName() { return platformProgramName; }
+
 int startPlatform(const char* programName) {
   if (platformStarted) return 1;
   platformProgramName = programName;
+  platformProcess = getpid();
   // Closing the last window must not end the program on its own: the window
   // procedure decides. The screen saver is refused per window, not by SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -329,6 +410,7 @@ void stopPlatform() {
   for (PlatformWindow& window : windows) {
     if (window.inUse) destroyWindow(&window);
   }
+  destroyKeptWindow();
   SDL_Quit();
   platformStarted = false;
 #ifdef ORRELIA_CHECKED_BUILD
@@ -411,7 +493,14 @@ int destroyWindow(WindowHandle window) {
     int keyCount = 0;
     const Uint8* keys = SDL_GetKeyboardState(&keyCount);
     for (int i = 0; i < keyCount && i < SDL_NUM_SCANCODES; ++i) heldAcrossWindows[i] = heldAcrossWindows[i] || keys[i] != 0;
-    SDL_DestroyWindow(window->sdlWindow);  // also gives back a switched display mode
+    if (onWayland()) {
+      destroyKeptWindow();
+      keptSdlWindow = window->sdlWindow;
+      keptPixelRequest = window->pixelRequest;
+    } else {
+      stopFollowingWaylandFrames(window->sdlWindow);
+      SDL_DestroyWindow(window->sdlWindow);  // also gives back a switched display mode
+    }
   }
   dropMessagesFor(postedMessages, window);
   dropMessagesFor(inputMessages, window);
@@ -462,8 +551,27 @@ int peekMessage(Message* message, WindowHandle window) {
 
 void waitMessage() {
   if (postedMessages.count > 0 || inputMessages.count > 0) return;
-  SDL_Event event;
-  if (SDL_WaitEvent(&event)) queueSdlEvent(event);
+  bool outOfSight = false;
+  for (const PlatformWindow& window : windows) outOfSight = outOfSight || (window.inUse && window.outOfSight);
+  if (!outOfSight) {
+    SDL_Event event;
+    if (SDL_WaitEvent(&event)) queueSdlEvent(event);
+    return;
+  }
+  // SDL's wait would not wake for the frame callback that says the window
+  // is seen again: wait on the connection ourselves. SIGTERM and SIGINT stay
+  // blocked until the wait, which lets them in, so that one coming just
+  // before it still ends the wait and becomes SDL's quit request.
+  sigset_t quit;
+  sigset_t previous;
+  sigemptyset(&quit);
+  sigaddset(&quit, SIGTERM);
+  sigaddset(&quit, SIGINT);
+  sigprocmask(SIG_BLOCK, &quit, &previous);
+  pumpSdlEvents();
+  if (postedMessages.count == 0 && inputMessages.count == 0) waitForWaylandEvents(&previous);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  pumpSdlEvents();
 }
 
 intptr_t dispatchMessage(const Message* message) {
@@ -586,7 +694,16 @@ int swapBuffers(DeviceContext deviceContext) {
 #ifdef ORRELIA_CHECKED_BUILD
   checkFrame(platformProgramName);
 #endif
-  SDL_GL_SwapWindow(deviceContext->window->sdlWindow);
+  PlatformWindow* window = deviceContext->window;
+  if (!awaitWaylandFrame(window->sdlWindow, outOfSightMilliseconds)) {
+    // Minimised: the compositor shows nothing of it, so nothing is swapped.
+    if (!window->outOfSight) {
+      window->outOfSight = true;
+      queueInput(window, WM_SIZE, SIZE_MINIMIZED, 0);
+    }
+    return 1;
+  }
+  SDL_GL_SwapWindow(window->sdlWindow);
   return 1;
 }
 

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: MIT
+// Frame callbacks of the window the viewer draws in, on a Wayland event
+// queue of our own, so that waiting for them never dispatches SDL's events.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
+#include <wayland-client.h>
+
+#include <cerrno>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+struct FollowedWindow {
+  SDL_Window* window;
+  wl_display* display;
+  wl_surface* surface;
+  wl_event_queue* queue;
+  wl_callback* pending;  // asked with the last frame, not answered yet
+};
+
+FollowedWindow followed;
+
+void onFrameShown(void*, wl_callback* callback, uint32_t) {
+  wl_callback_destroy(callback);
+  if (followed.pending == callback) followed.pending = nullptr;
+}
+
+const wl_callback_listener frameListener = {onFrameShown};
+
+bool isFollowed(SDL_Window* window) { return window != nullptr && followed.window == window; }
+
+// Dispatches what has already been read for our queue, then reads whatever
+// the connection holds, waiting at most `timeoutMilliseconds` (-1: no limit)
+// for it. Events for SDL's queue are left for SDL to dispatch.
+void readFrameEvents(int timeoutMilliseconds, const sigset_t* blocked) {
+  if (wl_display_prepare_read_queue(followed.display, followed.queue) != 0) {
+    wl_display_dispatch_queue_pending(followed.display, followed.queue);
+    return;
+  }
+  wl_display_flush(followed.display);
+  pollfd readable = {wl_display_get_fd(followed.display), POLLIN, 0};
+  timespec limit = {timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
+  const int ready = ppoll(&readable, 1, timeoutMilliseconds < 0 ? nullptr : &limit, blocked);
+  if (ready > 0) {
+    wl_display_read_events(followed.display);
+  } else {
+    wl_display_cancel_read(followed.display);
+  }
+  wl_display_dispatch_queue_pending(followed.display, followed.queue);
+}
+
+}  // namespace
+
+void followWaylandFrames(SDL_Window* window) {
+  if (window == nullptr || isFollowed(window)) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return;
+  if (followed.window != nullptr) stopFollowingWaylandFrames(followed.window);
+  followed.window = window;
+  followed.display = info.info.wl.display;
+  followed.surface = info.info.wl.surface;
+  followed.queue = wl_display_create_queue(followed.display);
+  followed.pending = nullptr;
+}
+
+void stopFollowingWaylandFrames(SDL_Window* window) {
+  if (!isFollowed(window)) return;
+  if (followed.pending != nullptr) wl_callback_destroy(followed.pending);
+  wl_event_queue_destroy(followed.queue);
+  followed = FollowedWindow{};
+}
+
+bool followsWaylandFrames(SDL_Window* window) { return isFollowed(window); }
+
+bool awaitWaylandFrame(SDL_Window* window, int limitMilliseconds) {
+  if (!isFollowed(window)) return true;
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    readFrameEvents(0, nullptr);
+    if (followed.pending == nullptr) break;
+    const Uint32 waited = SDL_GetTicks() - start;
+    if (waited >= static_cast<Uint32>(limitMilliseconds)) return false;
+    readFrameEvents(limitMilliseconds - static_cast<int>(waited), nullptr);
+  }
+  followed.pending = wl_surface_frame(followed.surface);
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(followed.pending), followed.queue);
+  wl_callback_add_listener(followed.pending, &frameListener, nullptr);
+  return true;
+}
+
+bool waylandFrameShown(SDL_Window* window) {
+  if (!isFollowed(window)) return true;
+  readFrameEvents(0, nullptr);
+  return followed.pending == nullptr;
+}
+
+void waitForWaylandEvents(const sigset_t* blocked) {
+  if (followed.window == nullptr) return;
+  readFrameEvents(-1, blocked);
+}
