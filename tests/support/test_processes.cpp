@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "tests/support/test_processes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -244,6 +245,49 @@ long cpuTicksOver(pid_t pid, int milliseconds) {
   nanosleep(&interval, nullptr);
   const long after = readCpuTicks(pid);
   return before < 0 || after < 0 ? -1 : after - before;
+}
+
+bool groupHasEnded(pid_t leader) {
+  DIR* processes = opendir("/proc");
+  if (processes == nullptr) return false;
+  bool left = false;
+  while (dirent* entry = readdir(processes)) {
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9') continue;
+    char path[300];
+    std::snprintf(path, sizeof(path), "/proc/%s/stat", entry->d_name);
+    std::FILE* file = std::fopen(path, "r");
+    if (file == nullptr) continue;
+    char line[512] = {};
+    const size_t got = std::fread(line, 1, sizeof(line) - 1, file);
+    std::fclose(file);
+    line[got] = '\0';
+    // After the name in parentheses: state, parent, group.
+    const char* close = std::strrchr(line, ')');
+    char state = 0;
+    int parent = 0;
+    int group = 0;
+    if (close != nullptr && std::sscanf(close + 1, " %c %d %d", &state, &parent, &group) == 3 && group == leader &&
+        state != 'Z')
+      left = true;
+  }
+  closedir(processes);
+  return !left;
+}
+
+bool waitsWithoutDeadline(pid_t pid) {
+  char path[64];
+  std::snprintf(path, sizeof(path), "/proc/%d/syscall", static_cast<int>(pid));
+  std::FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return false;
+  long number = -1;
+  unsigned long arguments[4] = {};
+  const int got = std::fscanf(file, "%ld %lx %lx %lx %lx", &number, &arguments[0], &arguments[1], &arguments[2],
+                              &arguments[3]);
+  std::fclose(file);
+  if (got < 4) return false;
+  if (number == 7) return static_cast<long>(arguments[2]) < 0;  // poll(fds, count, -1)
+  if (number == 271) return arguments[2] == 0;                  // ppoll(fds, count, no timeout, mask)
+  return false;
 }
 
 void killProgramGroup(pid_t pid) {

@@ -52,6 +52,12 @@ long countVoluntaryWaits(pid_t pid);
 // the process uses over the next `milliseconds` of wall time, which this
 // waits out; -1 when it is gone.
 long cpuTicksOver(pid_t pid, int milliseconds);
+// True once no process of the group a program leads is left (zombies aside):
+// neither the program nor anything it started, such as a dialog.
+bool groupHasEnded(pid_t leader);
+// True while the process sleeps in a wait with no deadline (poll or ppoll
+// with no timeout), as a loop that has nothing to do does.
+bool waitsWithoutDeadline(pid_t pid);
 // Kills the program's whole group and reaps it.
 void killProgramGroup(pid_t pid);
 // Kills every group the running test started, as its end does, after

@@ -23,6 +23,8 @@ namespace {
 
 pid_t serverPid = 0;
 Display* display = nullptr;
+// Another X server of the session (XWayland), for finding windows there.
+Display* nestedDisplay = nullptr;
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
@@ -63,7 +65,7 @@ bool runQuietly(const std::vector<std::string>& command) {
 
 // The window's title: _NET_WM_NAME where set (SDL's message boxes set only
 // that), else WM_NAME.
-std::string windowName(Window window) {
+std::string windowName(Display* display, Window window) {
   std::string name;
   Atom type;
   int format;
@@ -85,16 +87,46 @@ std::string windowName(Window window) {
   return name;
 }
 
-unsigned long findByName(Window window, const std::string& name) {
-  if (windowName(window) == name) return window;
+unsigned long findByName(Display* display, Window window, const std::string& name) {
+  if (windowName(display, window) == name) return window;
   Window root, parent;
   Window* children = nullptr;
   unsigned int count = 0;
   if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
   unsigned long found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) found = findByName(children[i], name);
+  for (unsigned int i = 0; i < count && found == 0; ++i) found = findByName(display, children[i], name);
   if (children != nullptr) XFree(children);
   return found;
+}
+
+unsigned long findMappedWindowOn(Display* display, const std::string& name) {
+  if (display == nullptr) return 0;
+  const unsigned long window = findByName(display, DefaultRootWindow(display), name);
+  XWindowAttributes attributes;
+  if (window != 0 && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+    return window;
+  return 0;
+}
+
+bool windowExistsOn(Display* display, unsigned long window) {
+  if (display == nullptr) return false;
+  XWindowAttributes attributes;
+  XSync(display, False);
+  return XGetWindowAttributes(display, window, &attributes) != 0;
+}
+
+void closeWindowOn(Display* display, unsigned long window) {
+  if (display == nullptr) return;
+  XEvent event;
+  std::memset(&event, 0, sizeof(event));
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XSync(display, False);
 }
 
 }  // namespace
@@ -139,11 +171,10 @@ bool startXServerOnce(const char* screen, const std::vector<std::string>& server
   }
   const std::string name = ":" + std::to_string(std::atoi(number));
   setenv("DISPLAY", name.c_str(), 1);
-  // No desktop session here: a GTK dialog (zenity) would start a D-Bus
-  // session bus and an accessibility bus of its own, which daemonise out of
-  // the test's reach and outlive it.
-  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orrelia-test-bus", 0);
-  setenv("NO_AT_BRIDGE", "1", 0);
+  // A dialog that finds no session bus starts one of its own, which would
+  // outlive the test: the programs get an address where nothing answers.
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/orrelia-test-bus", 1);
+  setenv("NO_AT_BRIDGE", "1", 1);
   display = XOpenDisplay(name.c_str());
   if (display == nullptr) {
     stopXServer();
@@ -174,6 +205,7 @@ bool startXServer(const char* screen, bool add640x480, const std::vector<std::st
 }
 
 void stopXServer() {
+  disconnectFromNestedXServer();  // a nested server goes with this one
   forgetFrameWatches();
   if (display != nullptr) XCloseDisplay(display);
   display = nullptr;
@@ -189,7 +221,8 @@ void stopXServer() {
 pid_t xServerPid() { return serverPid; }
 
 void killXServer() {
-  // Our own connection goes first, so that nothing here meets the lost server.
+  // Our own connections go first, so that nothing here meets the lost server.
+  disconnectFromNestedXServer();
   forgetFrameWatches();
   if (display != nullptr) XCloseDisplay(display);
   display = nullptr;
@@ -197,14 +230,7 @@ void killXServer() {
   serverPid = 0;
 }
 
-unsigned long findMappedWindow(const std::string& name) {
-  if (display == nullptr) return 0;
-  const unsigned long window = findByName(DefaultRootWindow(display), name);
-  XWindowAttributes attributes;
-  if (window != 0 && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
-    return window;
-  return 0;
-}
+unsigned long findMappedWindow(const std::string& name) { return findMappedWindowOn(display, name); }
 
 unsigned long waitForWindow(const std::string& name, int timeoutMilliseconds) {
   unsigned long window = 0;
@@ -216,12 +242,7 @@ bool waitForWindowGone(unsigned long window, int timeoutMilliseconds) {
   return waitUntil([&] { return !windowExists(window); }, timeoutMilliseconds);
 }
 
-bool windowExists(unsigned long window) {
-  if (display == nullptr) return false;
-  XWindowAttributes attributes;
-  XSync(display, False);
-  return XGetWindowAttributes(display, window, &attributes) != 0;
-}
+bool windowExists(unsigned long window) { return windowExistsOn(display, window); }
 
 XWindowInfo windowInfo(unsigned long window) {
   XWindowAttributes attributes;
@@ -306,17 +327,47 @@ bool holdKeyUntil(unsigned long window, const char* keysymName, const std::funct
   return happened;
 }
 
-void closeWindow(unsigned long window) {
-  XEvent event;
-  std::memset(&event, 0, sizeof(event));
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
+void closeWindow(unsigned long window) { closeWindowOn(display, window); }
+
+void clickAt(int x, int y) {
+  if (display == nullptr) return;
+  XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XSync(display, False);
+}
+
+bool connectToNestedXServer(const std::string& displayName) {
+  disconnectFromNestedXServer();
+  nestedDisplay = XOpenDisplay(displayName.c_str());
+  return nestedDisplay != nullptr;
+}
+
+void disconnectFromNestedXServer() {
+  if (nestedDisplay != nullptr) XCloseDisplay(nestedDisplay);
+  nestedDisplay = nullptr;
+}
+
+unsigned long waitForNestedWindow(const std::string& name, int timeoutMilliseconds) {
+  unsigned long window = 0;
+  waitUntil([&] { return (window = findMappedWindowOn(nestedDisplay, name)) != 0; }, timeoutMilliseconds);
+  return window;
+}
+
+bool nestedWindowExists(unsigned long window) { return windowExistsOn(nestedDisplay, window); }
+
+void closeNestedWindow(unsigned long window) { closeWindowOn(nestedDisplay, window); }
+
+bool waitForNestedFocus(unsigned long window, int timeoutMilliseconds) {
+  if (nestedDisplay == nullptr) return false;
+  return waitUntil(
+      [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(nestedDisplay, &focus, &revert);
+        return focus == window;
+      },
+      timeoutMilliseconds);
 }
 
 Screenshot takeScreenshot(unsigned long window) {

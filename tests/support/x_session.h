@@ -66,6 +66,20 @@ bool holdKeyUntil(unsigned long window, const char* keysymName, const std::funct
                   int timeoutMilliseconds = hangDeadlineMilliseconds());
 // Asks the window to close as its close box would (WM_DELETE_WINDOW).
 void closeWindow(unsigned long window);
+// Moves the pointer to a place on the screen and clicks the left button.
+void clickAt(int x, int y);
+
+// Another X server inside the session, such as XWayland under a Wayland
+// compositor: its windows are found, checked and asked to close through a
+// connection of their own. Input still goes through the test's server.
+bool connectToNestedXServer(const std::string& displayName);
+void disconnectFromNestedXServer();
+unsigned long waitForNestedWindow(const std::string& name, int timeoutMilliseconds = hangDeadlineMilliseconds());
+bool nestedWindowExists(unsigned long window);
+void closeNestedWindow(unsigned long window);
+// Waits until the nested server has given the window the keyboard focus (a
+// compositor's window manager does so when it activates the window).
+bool waitForNestedFocus(unsigned long window, int timeoutMilliseconds = hangDeadlineMilliseconds());
 Screenshot takeScreenshot(unsigned long window);
 // Counts the pixels that are not black.
 int countLitPixels(const Screenshot& shot);
