@@ -76,10 +76,12 @@ class NativeWaylandViewer : public WaylandSession {
   // weston has given zenity's window the keyboard, so a key typed before
   // that is typed again; the viewer's window comes only after zenity ends.
   void answerQuestion(const char* key) {
-    EXPECT_TRUE(waitUntil([&] {
+    const bool answered = waitUntil([&] {
       typeKey(output, key);
       return waitUntil([&] { return findChildProcess(pid, "zenity") == 0; }, 1000);
-    })) << "the question took no answer";
+    });
+    if (!answered) writePpm(outputShot(), logFor("question") + ".ppm");
+    EXPECT_TRUE(answered) << "the question took no answer";
   }
   // Answers No and waits for the 640 x 480 window.
   void startInAWindow(OutputArea* area) {
@@ -108,7 +110,8 @@ TEST_F(NativeWaylandViewer, YesRunsFullScreenAndF1GoesToAWindowAndBack) {
 
   ASSERT_TRUE(holdKeyUntil(output, "F1", [&] { return showsAWindow(outputShot()); })) << readTextFile(log);
   OutputArea area;
-  EXPECT_TRUE(waitUntil([&] { return findViewerWindow(outputShot(), &area); }));
+  EXPECT_TRUE(waitUntil([&] { return findViewerWindow(outputShot(), &area); }))
+      << "a window of " << area.width << " x " << area.height;
   ASSERT_TRUE(waitForNewFrames());
 
   ASSERT_TRUE(holdKeyUntil(output, "F1", [&] { return showsFullScreen(outputShot()); })) << readTextFile(log);

@@ -170,9 +170,30 @@ TEST_F(ProgramFaults, TheXServerDyingEndsEveryProgramWithAMessage) {
     ASSERT_TRUE(waitForFrames(watchFrames(window), 2)) << readTextFile(log);
     killXServer();
     EXPECT_EQ(waitForExit(pid), 1);
-    EXPECT_TRUE(contains(readTextFile(log), "lost the connection to the X display")) << readTextFile(log);
+    const std::string output = readTextFile(log);
+    const size_t first = output.find("lost the connection to the X display");
+    EXPECT_NE(first, std::string::npos) << output;
+    if (path == viewer) {
+      EXPECT_EQ(output.find("lost the connection", first + 1), std::string::npos) << "said twice: " << output;
+    }
     stopXServer();
   }
+}
+
+// The server goes away while the viewer asks its question (SDL's box runs in
+// a process of its own, with a connection of its own): one message, status 1.
+TEST_F(ProgramFaults, TheXServerDyingAtTheQuestionEndsTheViewerWithOneMessage) {
+  ASSERT_TRUE(startXServer());
+  const std::string log = logFor("viewer");
+  const pid_t pid = start(viewer, {}, log);
+  ASSERT_NE(waitForWindow("Start FullScreen?"), 0u);
+  killXServer();
+  EXPECT_EQ(waitForExit(pid), 1);
+  const std::string output = readTextFile(log);
+  const size_t first = output.find("lost the connection to the X display");
+  EXPECT_NE(first, std::string::npos) << output;
+  EXPECT_EQ(output.find("lost the connection", first + 1), std::string::npos) << "said twice: " << output;
+  EXPECT_TRUE(waitUntil([&] { return groupHasEnded(pid); })) << "a box process stayed";
 }
 
 // The window a saver draws in is destroyed at any moment of its life, from
@@ -219,17 +240,43 @@ TEST_P(SaverFaults, SigtermDuringSetUpEndsItCleanly) {
   }
 }
 
-// The viewer's start-up question is a box from another process; SIGTERM
-// takes it down and the viewer ends with 0 instead of waiting for an answer.
-TEST_F(ProgramFaults, SigtermWhileTheViewerAsksEndsItWithZero) {
+// The viewer's start-up question is a box from another process. SIGTERM,
+// SIGINT and SIGHUP take it down and the viewer ends with 0 instead of
+// waiting for an answer; the question is not asked again (with zenity
+// installed, SDL would ask through it once its own box is gone), and no
+// process of the viewer's is left. SIGKILL ends the viewer alone, and the
+// kernel ends the box after it.
+TEST_F(ProgramFaults, SignalsWhileTheViewerAsksEndItAndLeaveNoBox) {
   ASSERT_TRUE(startXServer());
-  const std::string log = logFor("viewer");
-  const pid_t pid = start(viewer, {}, log);
-  const unsigned long box = waitForWindow("Start FullScreen?");
-  ASSERT_NE(box, 0u);
-  kill(pid, SIGTERM);
-  EXPECT_EQ(waitForExit(pid), 0) << readTextFile(log);
-  EXPECT_TRUE(waitForWindowGone(box)) << "the question stayed on screen";
+  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE("signal " + std::to_string(signal));
+    const std::string log = logFor(std::to_string(signal));
+    const pid_t pid = start(viewer, {}, log);
+    const unsigned long box = waitForWindow("Start FullScreen?");
+    ASSERT_NE(box, 0u);
+    kill(pid, signal);
+    EXPECT_EQ(waitForExit(pid), signal == SIGKILL ? 128 + SIGKILL : 0) << readTextFile(log);
+    EXPECT_TRUE(waitForWindowGone(box)) << "the question stayed on screen";
+    EXPECT_TRUE(waitUntil([&] { return groupHasEnded(pid); })) << "a box process stayed";
+    EXPECT_EQ(findMappedWindow("Start FullScreen?"), 0u) << "asked again";
+  }
+}
+
+// SIGTERM at any moment of the start-up, before or while the question is
+// up: the viewer ends (with 0 once it has started), never waits for an
+// answer, and leaves no box behind.
+TEST_F(ProgramFaults, SigtermDuringTheStartEndsTheViewerAndLeavesNoBox) {
+  ASSERT_TRUE(startXServer());
+  for (int delay : {0, 10, 30, 60, 100, 150, 250, 400}) {
+    SCOPED_TRACE("SIGTERM after " + std::to_string(delay) + " ms");
+    const std::string log = logFor(std::to_string(delay));
+    const pid_t pid = start(viewer, {}, log);
+    passTime(delay);
+    kill(pid, SIGTERM);
+    const int status = waitForExit(pid);
+    EXPECT_TRUE(status == 0 || status == 128 + SIGTERM) << "status " << status << "\n" << readTextFile(log);
+    EXPECT_TRUE(waitUntil([&] { return groupHasEnded(pid); })) << "a box process stayed";
+  }
 }
 
 TEST_F(ProgramFaults, SigtermWhileTheViewerBuildsEndsItWithZero) {

@@ -79,6 +79,10 @@ bool startWeston(bool withXWayland) {
                                         "--height=" + std::to_string(westonHeight),
                                         "--socket=" + socketName};
   if (withXWayland) arguments.push_back("--xwayland");
+  // Weston draws its pointer from the moment the X pointer enters its window
+  // until it goes to another place inside it: kept outside, the pictures
+  // show no pointer (until a click).
+  warpPointer(westonWidth + 50, westonHeight + 50);
   westonPid = startProgram("weston", arguments, {"XDG_RUNTIME_DIR=" + runtimeFolder}, log);
   if (westonPid <= 0) return false;
 
@@ -136,6 +140,7 @@ std::vector<std::string> xwaylandEnvironment() {
 void clickInOutput(int x, int y) {
   warpPointer(westonWidth + 50, westonHeight + 50);
   clickAt(x, y);
+  warpPointer(westonWidth + 50, westonHeight + 50);
 }
 
 int countDesktopPixels(const Screenshot& shot) {
