@@ -27,4 +27,8 @@ struct DisplayMode {
 // full-screen popup window made next and lasts while it exists; a display
 // that has no mode of exactly that size fails with DISP_CHANGE_BADMODE.
 // With no mode: goes back to the stored desktop mode.
+// On Wayland no client changes the output's mode: a size counts as a mode
+// when SDL offers it (the compositor scales a full-screen window of that
+// size to the whole output), and the switch is the window made full screen
+// at that size; going back is leaving full screen.
 long changeDisplaySettings(const DisplayMode* mode, uint32_t flags);
