@@ -452,7 +452,7 @@ unsigned long findWindowInside(unsigned long parent, const std::string& name) {
   unsigned int count = 0;
   if (!XQueryTree(display, parent, &root, &parentReturn, &children, &count)) return 0;
   unsigned long found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) found = findByName(children[i], name);
+  for (unsigned int i = 0; i < count && found == 0; ++i) found = findByName(display, children[i], name);
   if (children != nullptr) XFree(children);
   return found;
 }
