@@ -276,12 +276,18 @@ TEST_F(PlanetSceneFrame, StarsLieAtTheConfiguredDepth) {
   glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
   glGetDoublev(GL_PROJECTION_MATRIX, projection);
   double x = 0, y = 0, z = 0;
-  // Find a star that falls on screen.
-  for (int i = 0; i < starCount; ++i) {
+  // Find a star that falls on screen well inside a pixel: a point on a
+  // pixel's edge may light the pixel beside it. (The field is random.)
+  bool found = false;
+  for (int i = 0; i < starCount && !found; ++i) {
     gluProject(planetStarField()[i].x, planetStarField()[i].y, config.starDepth, modelview, projection, viewport, &x, &y,
                &z);
-    if (x >= 0 && x < width && y >= 0 && y < height) break;
+    const double fractionX = x - std::floor(x);
+    const double fractionY = y - std::floor(y);
+    found = x >= 0 && x < width && y >= 0 && y < height && fractionX > 0.2 && fractionX < 0.8 && fractionY > 0.2 &&
+            fractionY < 0.8;
   }
+  ASSERT_TRUE(found) << "no star well inside a pixel on screen";
   EXPECT_NEAR(depthAt(static_cast<int>(x), static_cast<int>(y)), viewer ? 165.0 : 150.0, 0.5);
 }
 
