@@ -38,8 +38,6 @@ constexpr uint32_t WM_USER = 0x0400;
 constexpr uintptr_t SIZE_RESTORED = 0;
 constexpr uintptr_t SIZE_MINIMIZED = 1;
 constexpr uintptr_t SIZE_MAXIMIZED = 2;
-constexpr uintptr_t SIZE_MAXSHOW = 3;
-constexpr uintptr_t SIZE_MAXHIDE = 4;
 
 // WM_SYSCOMMAND wParam values. Before the desktop starts its screen saver or
 // powers the monitor down it asks the focused window with these; a window
@@ -71,9 +69,7 @@ constexpr uintptr_t VK_DOWN = 0x28;
 constexpr uintptr_t VK_INSERT = 0x2D;
 constexpr uintptr_t VK_DELETE = 0x2E;
 constexpr uintptr_t VK_NUMPAD0 = 0x60;
-constexpr uintptr_t VK_F1 = 0x70;
-constexpr uintptr_t VK_F10 = 0x79;
-constexpr uintptr_t VK_F24 = 0x87;
+constexpr uintptr_t VK_F1 = 0x70;  // F2 to F24 follow it
 constexpr uintptr_t VK_NUMLOCK = 0x90;
 constexpr uintptr_t VK_SCROLL = 0x91;
 constexpr uintptr_t VK_NO_CODE_BASE = 0x100;
@@ -84,10 +80,13 @@ constexpr uint32_t WS_POPUP = 0x80000000;
 constexpr uint32_t WS_EX_TOPMOST = 0x00000008;
 constexpr uint32_t WS_EX_APPWINDOW = 0x00040000;
 
-// Class styles.
-constexpr uint32_t CS_VREDRAW = 0x0001;
-constexpr uint32_t CS_HREDRAW = 0x0002;
-constexpr uint32_t CS_OWNDC = 0x0020;
+// lParam of WM_SIZE (client width, height) and of mouse messages (x, y): the
+// first value in the low 16 bits, the second in the high 16 bits.
+constexpr intptr_t makeSizeParameter(int32_t low, int32_t high) {
+  return static_cast<intptr_t>((static_cast<uint32_t>(high & 0xFFFF) << 16) | static_cast<uint32_t>(low & 0xFFFF));
+}
+constexpr int32_t lowWord(intptr_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFFF); }
+constexpr int32_t highWord(intptr_t value) { return static_cast<int32_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFF); }
 
 struct WindowRect {
   int32_t left;
@@ -97,7 +96,6 @@ struct WindowRect {
 };
 
 struct WindowClass {
-  uint32_t style;
   WindowProc windowProc;
   const char* className;
 };

@@ -13,9 +13,6 @@ namespace {
 
 ViewerWindow* windowRecord(WindowHandle window) { return static_cast<ViewerWindow*>(getWindowUserData(window)); }
 
-int32_t lowWord(intptr_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value) & 0xFFFF); }
-int32_t highWord(intptr_t value) { return static_cast<int32_t>((static_cast<uint32_t>(value) >> 16) & 0xFFFF); }
-
 // A build that fails after it switched the display for full screen gives the
 // display and the cursor back, so the user is not left in 640 x 480 with no
 // pointer when the program ends.
@@ -28,9 +25,10 @@ void undoFullScreen(const ViewerWindow& window) {
 }  // namespace
 
 int registerViewerClass(const ViewerApp& app) {
+  // Every window here has a device context of its own and is drawn whole
+  // each frame, which is what a class style would ask for elsewhere.
   WindowClass windowClass;
   std::memset(&windowClass, 0, sizeof(windowClass));
-  windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_OWNDC;
   windowClass.windowProc = viewerWindowProc;
   windowClass.className = app.className;
   if (!registerWindowClass(&windowClass)) {

@@ -12,21 +12,7 @@
 #include "platform/gl_context.h"
 #include "platform/headless_gl.h"
 #include "platform/message_box.h"
-
-struct PlatformDeviceContext {
-  PlatformWindow* window;
-};
-
-struct PlatformWindow {
-  int index;  // into fakeWindows()
-  WindowProc windowProc;
-  void* userData;
-  bool alive;
-  int pixelFormat;
-  PlatformDeviceContext deviceContext;
-  bool refusesScreenSaver;
-  bool defaultHandledSyscommand;
-};
+#include "platform/window_core.h"
 
 struct PlatformGlContext {
   bool alive;
@@ -38,11 +24,6 @@ namespace {
 constexpr int frameLimit = 100000;
 constexpr int waitLimit = 1000;
 
-struct FakeClass {
-  std::string name;
-  WindowProc windowProc;
-};
-
 struct State {
   uint32_t clock = 0;
   uint32_t clockStep = 0;
@@ -52,19 +33,16 @@ struct State {
   bool displayHasMode = true;
   FakeHook frameHook = nullptr;
   FakeHook waitHook = nullptr;
-  std::vector<FakeClass> classes;
-  std::deque<PlatformWindow> windows;  // stable addresses
-  std::deque<PlatformGlContext> contexts;
+  std::deque<PlatformGlContext> contexts;  // stable addresses
   std::vector<FakeWindow> windowRecords;
+  int recordOfSlot[maxWindows] = {};  // the record of each live window of the core
   std::vector<FakeMessageBox> boxes;
-  std::deque<Message> posted;
-  std::deque<Message> input;
   std::vector<std::string> log;
   int frames = 0;
   int waits = 0;
-  int cursor = 0;
   bool switched = false;
   bool ranAway = false;
+  bool screenSaverHeldOff = false;
   bool headlessOpen = false;
 };
 
@@ -78,39 +56,23 @@ bool failsNow(FakeStep step) {
   return false;
 }
 
-bool isLive(WindowHandle window) { return window != nullptr && window->alive; }
-
-intptr_t sizeParameter(int width, int height) {
-  return static_cast<intptr_t>((static_cast<uint32_t>(height & 0xFFFF) << 16) | static_cast<uint32_t>(width & 0xFFFF));
-}
-
-bool takeFrom(std::deque<Message>& queue, WindowHandle window, Message* message) {
-  for (auto it = queue.begin(); it != queue.end(); ++it) {
-    if (window != nullptr && it->window != window) continue;
-    *message = *it;
-    queue.erase(it);
-    return true;
-  }
-  return false;
-}
-
-void dropFor(std::deque<Message>& queue, WindowHandle window) {
-  for (auto it = queue.begin(); it != queue.end();) it = it->window == window ? queue.erase(it) : it + 1;
-}
+FakeWindow& recordOf(WindowHandle window) { return state.windowRecords[state.recordOfSlot[window->slot]]; }
 
 WindowHandle newestLiveWindow() {
-  for (auto it = state.windows.rbegin(); it != state.windows.rend(); ++it) {
-    if (it->alive) return &*it;
+  WindowHandle newest = nullptr;
+  for (PlatformWindow& window : coreWindows) {
+    if (window.inUse && (newest == nullptr || state.recordOfSlot[window.slot] > state.recordOfSlot[newest->slot]))
+      newest = &window;
   }
-  return nullptr;
+  return newest;
 }
 
 // A program that never stops on its own must not hang the test run: past the
 // limits every window is asked to close.
 void runAway() {
   state.ranAway = true;
-  for (PlatformWindow& window : state.windows) {
-    if (window.alive) state.input.push_back(Message{&window, WM_CLOSE, 0, 0});
+  for (PlatformWindow& window : coreWindows) {
+    if (window.inUse) queueWindowInput(&window, WM_CLOSE, 0, 0);
   }
 }
 
@@ -119,6 +81,7 @@ void runAway() {
 void resetFakePlatform() {
   if (state.headlessOpen) closeHeadlessGl();
   state = State{};
+  resetWindowCore();
 }
 void setFakeClock(uint32_t milliseconds) { state.clock = milliseconds; }
 void setFakeClockStep(uint32_t millisecondsPerFrame) { state.clockStep = millisecondsPerFrame; }
@@ -130,25 +93,20 @@ void setFakeWaitHook(FakeHook hook) { state.waitHook = hook; }
 
 void postFakeInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   WindowHandle window = newestLiveWindow();
-  if (window != nullptr) state.input.push_back(Message{window, message, wParam, lParam});
+  if (window != nullptr) queueWindowInput(window, message, wParam, lParam);
 }
 
 const std::vector<FakeMessageBox>& fakeMessageBoxes() { return state.boxes; }
 const std::vector<FakeWindow>& fakeWindows() { return state.windowRecords; }
 int fakeFrameCount() { return state.frames; }
-int fakeCursorCounter() { return state.cursor; }
+int fakeCursorCounter() { return coreCursorCounter(); }
 bool fakeDisplaySwitched() { return state.switched; }
 int fakeLiveGlContexts() {
   int live = 0;
   for (const PlatformGlContext& context : state.contexts) live += context.alive ? 1 : 0;
   return live;
 }
-bool fakeScreenSaverRefused() {
-  for (const PlatformWindow& window : state.windows) {
-    if (window.alive && window.refusesScreenSaver) return true;
-  }
-  return false;
-}
+bool fakeScreenSaverRefused() { return state.screenSaverHeldOff; }
 bool fakeRanAway() { return state.ranAway; }
 const std::vector<std::string>& fakeCallLog() { return state.log; }
 
@@ -167,160 +125,60 @@ int showMessageBox(const char* text, const char* caption, uint32_t type) {
   return answer;
 }
 
-// --- platform/display_mode.h
-
-long changeDisplaySettings(const DisplayMode* mode, uint32_t flags) {
-  if (mode == nullptr) {
-    state.log.push_back("restoreDisplayMode");
-    state.switched = false;
-    return DISP_CHANGE_SUCCESSFUL;
-  }
-  state.log.push_back("changeDisplayMode");
-  if ((flags & CDS_FULLSCREEN) == 0 || !state.displayHasMode || failsNow(FakeStep::displayMode))
-    return DISP_CHANGE_BADMODE;
-  state.switched = true;
-  return DISP_CHANGE_SUCCESSFUL;
-}
-
-// --- platform/window.h
+// --- platform/window.h: the window core's hooks
 
 int startPlatform(const char*) { return 1; }
 void stopPlatform() {}
 
-int registerWindowClass(const WindowClass* windowClass) {
-  state.log.push_back("registerWindowClass");
-  if (failsNow(FakeStep::registerClass) || windowClass == nullptr) return 0;
-  for (const FakeClass& existing : state.classes) {
-    if (existing.name == windowClass->className) return 0;
-  }
-  state.classes.push_back(FakeClass{windowClass->className, windowClass->windowProc});
-  return 1;
+void noteWindowCall(const char* service) { state.log.push_back(service); }
+
+bool backendRegistersClass(const WindowClass*) { return !failsNow(FakeStep::registerClass); }
+
+bool backendCreatesWindow(WindowHandle window) {
+  if (failsNow(FakeStep::createWindow)) return false;
+  state.windowRecords.push_back(FakeWindow{window->exStyle, window->style, window->className, window->title, window->x, window->y,
+                                           window->width, window->height, true, false});
+  state.recordOfSlot[window->slot] = static_cast<int>(state.windowRecords.size()) - 1;
+  return true;
 }
 
-int unregisterWindowClass(const char* className) {
-  state.log.push_back("unregisterWindowClass");
-  for (auto it = state.classes.begin(); it != state.classes.end(); ++it) {
-    if (it->name == className) {
-      state.classes.erase(it);
-      return 1;
-    }
-  }
-  return 0;
-}
+void backendDestroysWindow(WindowHandle window) { recordOf(window).alive = false; }
 
-int adjustWindowRect(WindowRect* rect, uint32_t, uint32_t) { return rect != nullptr ? 1 : 0; }
+void backendShowsWindow(WindowHandle window) { recordOf(window).shown = true; }
 
-WindowHandle createWindow(uint32_t exStyle, const char* className, const char* title, uint32_t style, int32_t x,
-                          int32_t y, int32_t width, int32_t height, void* createParams) {
-  state.log.push_back("createWindow");
-  const FakeClass* windowClass = nullptr;
-  for (const FakeClass& entry : state.classes) {
-    if (entry.name == className) windowClass = &entry;
-  }
-  if (windowClass == nullptr || failsNow(FakeStep::createWindow)) return nullptr;
-  state.windowRecords.push_back(FakeWindow{exStyle, style, className, title, x, y, width, height, true, false});
-  state.windows.push_back(PlatformWindow{});
-  PlatformWindow* window = &state.windows.back();
-  window->index = static_cast<int>(state.windowRecords.size()) - 1;
-  window->windowProc = windowClass->windowProc;
-  window->alive = true;
-  window->deviceContext.window = window;
-  CreateStruct creation{createParams};
-  window->windowProc(window, WM_CREATE, 0, reinterpret_cast<intptr_t>(&creation));
-  window->windowProc(window, WM_SIZE, SIZE_RESTORED, sizeParameter(width, height));
-  return window;
-}
+void backendClientSize(WindowHandle, int32_t*, int32_t*) {}
 
-int destroyWindow(WindowHandle window) {
-  state.log.push_back("destroyWindow");
-  if (!isLive(window)) return 0;
-  window->windowProc(window, WM_DESTROY, 0, 0);
-  window->alive = false;
-  state.windowRecords[window->index].alive = false;
-  dropFor(state.posted, window);
-  dropFor(state.input, window);
-  return 1;
-}
+void backendPumpsInput() {}
 
-int showWindow(WindowHandle window) {
-  state.log.push_back("showWindow");
-  if (!isLive(window)) return 0;
-  FakeWindow& record = state.windowRecords[window->index];
-  record.shown = true;
-  window->windowProc(window, WM_SIZE, SIZE_RESTORED, sizeParameter(record.width, record.height));
-  bool refused = false;
-  for (uintptr_t command : {SC_SCREENSAVE, SC_MONITORPOWER}) {
-    window->defaultHandledSyscommand = false;
-    window->windowProc(window, WM_SYSCOMMAND, command, 0);
-    refused = refused || !window->defaultHandledSyscommand;
-  }
-  window->refusesScreenSaver = refused;
-  return 1;
-}
-
-int getClientRect(WindowHandle window, WindowRect* rect) {
-  if (!isLive(window) || rect == nullptr) return 0;
-  const FakeWindow& record = state.windowRecords[window->index];
-  *rect = WindowRect{0, 0, record.width, record.height};
-  return 1;
-}
-
-void setWindowUserData(WindowHandle window, void* data) {
-  if (isLive(window)) window->userData = data;
-}
-void* getWindowUserData(WindowHandle window) { return isLive(window) ? window->userData : nullptr; }
-
-int postMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (!isLive(window)) return 0;
-  state.posted.push_back(Message{window, message, wParam, lParam});
-  return 1;
-}
-
-int peekMessage(Message* message, WindowHandle window) {
-  if (takeFrom(state.posted, window, message)) return 1;
-  return takeFrom(state.input, window, message) ? 1 : 0;
-}
-
-void waitMessage() {
-  state.log.push_back("waitMessage");
-  if (!state.posted.empty() || !state.input.empty()) return;
+void backendWaitsForInput() {
   ++state.waits;
   if (state.waitHook != nullptr && state.waits <= waitLimit) state.waitHook(state.waits);
-  if (state.posted.empty() && state.input.empty()) runAway();
+  if (!anyMessageQueued()) runAway();
 }
 
-intptr_t dispatchMessage(const Message* message) {
-  if (message == nullptr || !isLive(message->window)) return 0;
-  return message->window->windowProc(message->window, message->message, message->wParam, message->lParam);
+void backendHoldsOffScreenSaver(bool holdOff) { state.screenSaverHeldOff = holdOff; }
+
+void backendShowsCursor(bool) {}
+
+long backendSwitchesDisplayMode(uint32_t, uint32_t) {
+  if (!state.displayHasMode || failsNow(FakeStep::displayMode)) return DISP_CHANGE_BADMODE;
+  state.switched = true;
+  return DISP_CHANGE_SUCCESSFUL;
 }
 
-intptr_t defWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t) {
-  if (!isLive(window)) return 0;
-  if (message == WM_SYSCOMMAND) {
-    if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) window->defaultHandledSyscommand = true;
-    if (wParam == SC_CLOSE) window->windowProc(window, WM_CLOSE, 0, 0);
-  } else if (message == WM_CLOSE) {
-    destroyWindow(window);
-  }
-  return 0;
-}
-
-int showCursor(int show) {
-  state.cursor += show ? 1 : -1;
-  return state.cursor;
-}
+void backendRestoresDisplayMode() { state.switched = false; }
 
 // --- platform/gl_context.h
 
 DeviceContext getDeviceContext(WindowHandle window) {
   state.log.push_back("getDeviceContext");
-  if (!isLive(window) || failsNow(FakeStep::getDeviceContext)) return nullptr;
+  if (!isLiveWindow(window) || failsNow(FakeStep::getDeviceContext)) return nullptr;
   return &window->deviceContext;
 }
 
 int releaseDeviceContext(WindowHandle window, DeviceContext deviceContext) {
   state.log.push_back("releaseDeviceContext");
-  return isLive(window) && deviceContext == &window->deviceContext ? 1 : 0;
+  return isLiveWindow(window) && deviceContext == &window->deviceContext ? 1 : 0;
 }
 
 int choosePixelFormat(DeviceContext deviceContext, const PixelFormatDescriptor* request) {
@@ -364,7 +222,7 @@ int makeGlContextCurrent(DeviceContext deviceContext, GlContext context) {
   if (deviceContext == nullptr || !context->alive || failsNow(FakeStep::makeCurrent)) return 0;
   // One real headless context stands in for whichever fake context is current.
   if (!state.headlessOpen) {
-    const FakeWindow& record = state.windowRecords[deviceContext->window->index];
+    const FakeWindow& record = recordOf(deviceContext->window);
     state.headlessOpen = openHeadlessGl(record.width, record.height);
   }
   context->current = true;

@@ -27,29 +27,7 @@
 #include "platform/gl_context.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_keys.h"
-#include "platform/window.h"
-
-struct PlatformDeviceContext {
-  PlatformWindow* window;
-};
-
-struct PlatformWindow {
-  bool inUse;
-  WindowProc windowProc;
-  uint32_t style;
-  uint32_t exStyle;
-  int32_t x, y, width, height;
-  char title[128];
-  void* userData;
-  SDL_Window* sdlWindow;
-  PlatformDeviceContext deviceContext;
-  int pixelFormat;
-  PixelFormatDescriptor pixelRequest;  // as set, to match a kept SDL window
-  bool holdsDisplayMode;    // made full screen with a switched display mode
-  bool refusesScreenSaver;  // the procedure refused the screen saver or monitor power-down
-  bool defaultHandledSyscommand;
-  bool outOfSight;  // Wayland: the compositor stopped showing its frames
-};
+#include "platform/window_core.h"
 
 struct PlatformGlContext {
   bool inUse;
@@ -59,37 +37,27 @@ struct PlatformGlContext {
 
 namespace {
 
-constexpr int maxClasses = 4;
-constexpr int maxWindows = 4;
 constexpr int maxGlContexts = 4;
-constexpr int queueCapacity = 256;
 
-struct RegisteredClass {
-  bool inUse;
-  char name[64];
-  WindowProc windowProc;
+// What the SDL backend keeps of each window of the core, by its slot.
+struct SdlWindowState {
+  SDL_Window* sdlWindow;
+  PixelFormatDescriptor pixelRequest;  // as set, to match a kept SDL window
+  bool holdsDisplayMode;               // made full screen with a switched display mode
+  bool outOfSight;                     // Wayland: the compositor stopped showing its frames
 };
 
-RegisteredClass classes[maxClasses];
-PlatformWindow windows[maxWindows];
+SdlWindowState sdlStates[maxWindows];
 PlatformGlContext glContexts[maxGlContexts];
 
-// A fixed ring of messages; posted and input messages have one ring each, so
-// posted messages are taken first, as a desktop queue does.
-struct MessageRing {
-  Message entries[queueCapacity];
-  int first;
-  int count;
-};
-MessageRing postedMessages;
-MessageRing inputMessages;
+SdlWindowState& stateOf(WindowHandle window) { return sdlStates[window->slot]; }
+SDL_Window* sdlWindowOf(WindowHandle window) { return sdlStates[window->slot].sdlWindow; }
 
 // Keys held down while one of our windows went away. When the next window
 // takes the focus, SDL reports such keys as newly pressed; a desktop would
 // not, until the key repeats, so those presses are dropped.
 bool heldAcrossWindows[SDL_NUM_SCANCODES];
 
-int cursorCounter = 0;
 bool displayModePending = false;
 SDL_DisplayMode pendingDisplayMode;
 bool platformStarted = false;
@@ -105,49 +73,9 @@ PixelFormatDescriptor keptPixelRequest;
 // compositor takes for a frame it shows.
 constexpr int outOfSightMilliseconds = 500;
 
-
-bool pushMessage(MessageRing& ring, const Message& message) {
-  if (ring.count == queueCapacity) return false;
-  ring.entries[(ring.first + ring.count) % queueCapacity] = message;
-  ++ring.count;
-  return true;
-}
-
-// Removes the first message for `window` (any window when null).
-bool takeMessage(MessageRing& ring, WindowHandle window, Message* message) {
-  for (int i = 0; i < ring.count; ++i) {
-    const int index = (ring.first + i) % queueCapacity;
-    if (window != nullptr && ring.entries[index].window != window) continue;
-    *message = ring.entries[index];
-    for (int j = i; j > 0; --j) {
-      ring.entries[(ring.first + j) % queueCapacity] = ring.entries[(ring.first + j - 1) % queueCapacity];
-    }
-    ring.first = (ring.first + 1) % queueCapacity;
-    --ring.count;
-    return true;
-  }
-  return false;
-}
-
-void dropMessagesFor(MessageRing& ring, WindowHandle window) {
-  Message kept[queueCapacity];
-  int keptCount = 0;
-  for (int i = 0; i < ring.count; ++i) {
-    const Message& message = ring.entries[(ring.first + i) % queueCapacity];
-    if (message.window != window) kept[keptCount++] = message;
-  }
-  std::memcpy(ring.entries, kept, sizeof(Message) * keptCount);
-  ring.first = 0;
-  ring.count = keptCount;
-}
-
-bool isLive(WindowHandle window) {
-  return window != nullptr && window >= windows && window < windows + maxWindows && window->inUse;
-}
-
 WindowHandle windowOfSdlId(Uint32 id) {
-  for (PlatformWindow& window : windows) {
-    if (window.inUse && window.sdlWindow != nullptr && SDL_GetWindowID(window.sdlWindow) == id) return &window;
+  for (PlatformWindow& window : coreWindows) {
+    if (window.inUse && sdlWindowOf(&window) != nullptr && SDL_GetWindowID(sdlWindowOf(&window)) == id) return &window;
   }
   return nullptr;
 }
@@ -158,32 +86,20 @@ WindowHandle windowOfSdlId(Uint32 id) {
 WindowHandle windowOfKeyEvent(Uint32 id) {
   if (id != 0) return windowOfSdlId(id);
   WindowHandle only = nullptr;
-  for (PlatformWindow& window : windows) {
-    if (!window.inUse || window.sdlWindow == nullptr) continue;
+  for (PlatformWindow& window : coreWindows) {
+    if (!window.inUse || sdlWindowOf(&window) == nullptr) continue;
     if (only != nullptr) return nullptr;
     only = &window;
   }
   return only;
 }
 
-intptr_t sizeParameter(int width, int height) {
-  return static_cast<intptr_t>((static_cast<uint32_t>(height & 0xFFFF) << 16) | static_cast<uint32_t>(width & 0xFFFF));
-}
-
-intptr_t sendMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return window->windowProc(window, message, wParam, lParam);
-}
-
-void queueInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (window != nullptr) pushMessage(inputMessages, Message{window, message, wParam, lParam});
-}
-
 void queueSdlEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       // SIGINT and SIGTERM: every window is asked to close, as by its close box.
-      for (PlatformWindow& window : windows) {
-        if (window.inUse) queueInput(&window, WM_CLOSE, 0, 0);
+      for (PlatformWindow& window : coreWindows) {
+        if (window.inUse) queueWindowInput(&window, WM_CLOSE, 0, 0);
       }
       break;
     case SDL_KEYDOWN:
@@ -197,7 +113,7 @@ void queueSdlEvent(const SDL_Event& event) {
       if (!down) heldAcrossWindows[scancode] = false;
       const bool system = isSystemKey(event.key.keysym);
       const uint32_t message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-      queueInput(target, message, virtualKeyFromSdl(event.key.keysym), 0);
+      queueWindowInput(target, message, virtualKeyFromSdl(event.key.keysym), 0);
       break;
     }
     case SDL_WINDOWEVENT: {
@@ -205,25 +121,25 @@ void queueSdlEvent(const SDL_Event& event) {
       if (window == nullptr) break;
       int width = 0;
       int height = 0;
-      SDL_GetWindowSize(window->sdlWindow, &width, &height);
+      SDL_GetWindowSize(sdlWindowOf(window), &width, &height);
       switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-          queueInput(window, WM_SIZE, SIZE_MINIMIZED, 0);
+          queueWindowInput(window, WM_SIZE, SIZE_MINIMIZED, 0);
           break;
         case SDL_WINDOWEVENT_MAXIMIZED:
-          queueInput(window, WM_SIZE, SIZE_MAXIMIZED, sizeParameter(width, height));
+          queueWindowInput(window, WM_SIZE, SIZE_MAXIMIZED, makeSizeParameter(width, height));
           break;
         case SDL_WINDOWEVENT_RESTORED:
-          queueInput(window, WM_SIZE, SIZE_RESTORED, sizeParameter(width, height));
+          queueWindowInput(window, WM_SIZE, SIZE_RESTORED, makeSizeParameter(width, height));
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
-          const bool maximized = (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_MAXIMIZED) != 0;
-          queueInput(window, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                     sizeParameter(event.window.data1, event.window.data2));
+          const bool maximized = (SDL_GetWindowFlags(sdlWindowOf(window)) & SDL_WINDOW_MAXIMIZED) != 0;
+          queueWindowInput(window, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                           makeSizeParameter(event.window.data1, event.window.data2));
           break;
         }
         case SDL_WINDOWEVENT_CLOSE:
-          queueInput(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+          queueWindowInput(window, WM_SYSCOMMAND, SC_CLOSE, 0);
           break;
         default:
           break;
@@ -239,13 +155,14 @@ void pumpSdlEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) queueSdlEvent(event);
   // A window out of sight is back once the compositor shows its last frame.
-  for (PlatformWindow& window : windows) {
-    if (!window.inUse || !window.outOfSight || !waylandFrameShown(window.sdlWindow)) continue;
-    window.outOfSight = false;
+  for (PlatformWindow& window : coreWindows) {
+    SdlWindowState& state = stateOf(&window);
+    if (!window.inUse || !state.outOfSight || !waylandFrameShown(state.sdlWindow)) continue;
+    state.outOfSight = false;
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(window.sdlWindow, &width, &height);
-    queueInput(&window, WM_SIZE, SIZE_RESTORED, sizeParameter(width, height));
+    SDL_GetWindowSize(state.sdlWindow, &width, &height);
+    queueWindowInput(&window, WM_SIZE, SIZE_RESTORED, makeSizeParameter(width, height));
   }
 }
 
@@ -263,7 +180,7 @@ bool samePixelRequest(const PixelFormatDescriptor& a, const PixelFormatDescripto
 void reuseKeptWindow(WindowHandle window) {
   SDL_Window* sdlWindow = keptSdlWindow;
   keptSdlWindow = nullptr;
-  window->sdlWindow = sdlWindow;
+  stateOf(window).sdlWindow = sdlWindow;
   SDL_SetWindowTitle(sdlWindow, window->title);
   const bool popup = (window->style & WS_POPUP) != 0;
   if (popup && displayModePending) {
@@ -287,30 +204,6 @@ void destroyKeptWindow() {
   keptSdlWindow = nullptr;
 }
 
-// The screen saver and monitor power-down stay off while any window refuses them.
-void updateScreenSaver() {
-  bool refused = false;
-  for (const PlatformWindow& window : windows) refused = refused || (window.inUse && window.refusesScreenSaver);
-  if (refused) {
-    SDL_DisableScreenSaver();
-  } else {
-    SDL_EnableScreenSaver();
-  }
-}
-
-// Asks the window whether the desktop may start its screen saver or power the
-// monitor down; a procedure that answers without the default handling refuses.
-void askAboutScreenSaver(WindowHandle window) {
-  bool refused = false;
-  for (uintptr_t command : {SC_SCREENSAVE, SC_MONITORPOWER}) {
-    window->defaultHandledSyscommand = false;
-    sendMessage(window, WM_SYSCOMMAND, command, 0);
-    refused = refused || !window->defaultHandledSyscommand;
-  }
-  window->refusesScreenSaver = refused;
-  updateScreenSaver();
-}
-
 bool realizeWindow(WindowHandle window, const PixelFormatDescriptor& request) {
   SDL_GL_ResetAttributes();
   const int channelBits = request.colorBits >= 24 ? 8 : request.colorBits / 3;
@@ -321,14 +214,15 @@ bool realizeWindow(WindowHandle window, const PixelFormatDescriptor& request) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, request.depthBits);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, request.stencilBits);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (request.flags & PFD_DOUBLEBUFFER) != 0 ? 1 : 0);
-  window->pixelRequest = request;
+  SdlWindowState& state = stateOf(window);
+  state.pixelRequest = request;
 
   const bool popup = (window->style & WS_POPUP) != 0;
   if (keptSdlWindow != nullptr && samePixelRequest(keptPixelRequest, request)) {
     reuseKeptWindow(window);
   } else {
     destroyKeptWindow();
-      Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
     if (popup) {
       flags |= SDL_WINDOW_BORDERLESS;
       if (displayModePending) flags |= SDL_WINDOW_FULLSCREEN;
@@ -337,18 +231,18 @@ bool realizeWindow(WindowHandle window, const PixelFormatDescriptor& request) {
     }
     if ((window->exStyle & WS_EX_TOPMOST) != 0) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
 
-    window->sdlWindow = SDL_CreateWindow(window->title, window->x, window->y, window->width, window->height, flags);
-    if (window->sdlWindow == nullptr) {
+    state.sdlWindow = SDL_CreateWindow(window->title, window->x, window->y, window->width, window->height, flags);
+    if (state.sdlWindow == nullptr) {
       std::fprintf(stderr, "%s: cannot create a GL window: %s\n", platformProgramName, SDL_GetError());
       return false;
     }
-    if (popup && displayModePending) SDL_SetWindowDisplayMode(window->sdlWindow, &pendingDisplayMode);
+    if (popup && displayModePending) SDL_SetWindowDisplayMode(state.sdlWindow, &pendingDisplayMode);
   }
   if (popup && displayModePending) {
-    window->holdsDisplayMode = true;
+    state.holdsDisplayMode = true;
     displayModePending = false;
   }
-  followWaylandFrames(window->sdlWindow);
+  followWaylandFrames(state.sdlWindow);
   return true;
 }
 
@@ -407,7 +301,7 @@ int startPlatform(const char* programName) {
 
 void stopPlatform() {
   if (!platformStarted) return;
-  for (PlatformWindow& window : windows) {
+  for (PlatformWindow& window : coreWindows) {
     if (window.inUse) destroyWindow(&window);
   }
   destroyKeptWindow();
@@ -418,141 +312,56 @@ void stopPlatform() {
 #endif
 }
 
-int registerWindowClass(const WindowClass* windowClass) {
-  if (windowClass == nullptr || windowClass->className == nullptr || windowClass->windowProc == nullptr ||
-      std::strlen(windowClass->className) >= sizeof(RegisteredClass::name))
-    return 0;
-  RegisteredClass* free = nullptr;
-  for (RegisteredClass& entry : classes) {
-    if (entry.inUse && std::strcmp(entry.name, windowClass->className) == 0) return 0;
-    if (!entry.inUse && free == nullptr) free = &entry;
-  }
-  if (free == nullptr) return 0;
-  free->inUse = true;
-  std::strcpy(free->name, windowClass->className);
-  free->windowProc = windowClass->windowProc;
-  return 1;
+// --- The window core's hooks
+
+void noteWindowCall(const char*) {}
+
+bool backendRegistersClass(const WindowClass*) { return true; }
+
+// The SDL window is made when the pixel format is set (realizeWindow).
+bool backendCreatesWindow(WindowHandle window) {
+  sdlStates[window->slot] = SdlWindowState{};
+  return true;
 }
 
-int unregisterWindowClass(const char* className) {
-  for (RegisteredClass& entry : classes) {
-    if (entry.inUse && std::strcmp(entry.name, className) == 0) {
-      entry.inUse = false;
-      return 1;
-    }
-  }
-  return 0;
-}
-
-int adjustWindowRect(WindowRect* rect, uint32_t, uint32_t) { return rect != nullptr ? 1 : 0; }
-
-WindowHandle createWindow(uint32_t exStyle, const char* className, const char* title, uint32_t style, int32_t x,
-                          int32_t y, int32_t width, int32_t height, void* createParams) {
-  const RegisteredClass* windowClass = nullptr;
-  for (const RegisteredClass& entry : classes) {
-    if (entry.inUse && className != nullptr && std::strcmp(entry.name, className) == 0) windowClass = &entry;
-  }
-  if (windowClass == nullptr || width <= 0 || height <= 0) return nullptr;
-  WindowHandle window = nullptr;
-  for (PlatformWindow& candidate : windows) {
-    if (!candidate.inUse) {
-      window = &candidate;
-      break;
-    }
-  }
-  if (window == nullptr) return nullptr;
-
-  *window = PlatformWindow{};
-  window->inUse = true;
-  window->windowProc = windowClass->windowProc;
-  window->style = style;
-  window->exStyle = exStyle;
-  window->x = x;
-  window->y = y;
-  window->width = width;
-  window->height = height;
-  std::snprintf(window->title, sizeof(window->title), "%s", title != nullptr ? title : "");
-  window->deviceContext.window = window;
-
-  CreateStruct creation{createParams};
-  if (sendMessage(window, WM_CREATE, 0, reinterpret_cast<intptr_t>(&creation)) == -1) {
-    window->inUse = false;
-    return nullptr;
-  }
-  sendMessage(window, WM_SIZE, SIZE_RESTORED, sizeParameter(width, height));
-  return window;
-}
-
-int destroyWindow(WindowHandle window) {
-  if (!isLive(window)) return 0;
-  sendMessage(window, WM_DESTROY, 0, 0);
+void backendDestroysWindow(WindowHandle window) {
   for (PlatformGlContext& context : glContexts) {
     if (context.inUse && context.window == window) context.window = nullptr;
   }
-  if (window->sdlWindow != nullptr) {
+  SdlWindowState& state = stateOf(window);
+  if (state.sdlWindow != nullptr) {
     int keyCount = 0;
     const Uint8* keys = SDL_GetKeyboardState(&keyCount);
     for (int i = 0; i < keyCount && i < SDL_NUM_SCANCODES; ++i) heldAcrossWindows[i] = heldAcrossWindows[i] || keys[i] != 0;
     if (onWayland()) {
       destroyKeptWindow();
-      keptSdlWindow = window->sdlWindow;
-      keptPixelRequest = window->pixelRequest;
+      keptSdlWindow = state.sdlWindow;
+      keptPixelRequest = state.pixelRequest;
     } else {
-      stopFollowingWaylandFrames(window->sdlWindow);
-      SDL_DestroyWindow(window->sdlWindow);  // also gives back a switched display mode
+      stopFollowingWaylandFrames(state.sdlWindow);
+      SDL_DestroyWindow(state.sdlWindow);  // also gives back a switched display mode
     }
   }
-  dropMessagesFor(postedMessages, window);
-  dropMessagesFor(inputMessages, window);
-  window->inUse = false;
-  window->sdlWindow = nullptr;
-  updateScreenSaver();
-  return 1;
+  state = SdlWindowState{};
 }
 
-int showWindow(WindowHandle window) {
-  if (!isLive(window)) return 0;
-  if (window->sdlWindow != nullptr) {
-    SDL_ShowWindow(window->sdlWindow);
-    SDL_RaiseWindow(window->sdlWindow);
-    SDL_GetWindowSize(window->sdlWindow, &window->width, &window->height);
-  }
-  sendMessage(window, WM_SIZE, SIZE_RESTORED, sizeParameter(window->width, window->height));
-  askAboutScreenSaver(window);
-  return 1;
+void backendShowsWindow(WindowHandle window) {
+  SDL_Window* sdlWindow = sdlWindowOf(window);
+  if (sdlWindow == nullptr) return;
+  SDL_ShowWindow(sdlWindow);
+  SDL_RaiseWindow(sdlWindow);
+  SDL_GetWindowSize(sdlWindow, &window->width, &window->height);
 }
 
-int getClientRect(WindowHandle window, WindowRect* rect) {
-  if (!isLive(window) || rect == nullptr) return 0;
-  int width = window->width;
-  int height = window->height;
-  if (window->sdlWindow != nullptr) SDL_GetWindowSize(window->sdlWindow, &width, &height);
-  *rect = WindowRect{0, 0, width, height};
-  return 1;
+void backendClientSize(WindowHandle window, int32_t* width, int32_t* height) {
+  if (sdlWindowOf(window) != nullptr) SDL_GetWindowSize(sdlWindowOf(window), width, height);
 }
 
-void setWindowUserData(WindowHandle window, void* data) {
-  if (isLive(window)) window->userData = data;
-}
+void backendPumpsInput() { pumpSdlEvents(); }
 
-void* getWindowUserData(WindowHandle window) { return isLive(window) ? window->userData : nullptr; }
-
-int postMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (!isLive(window)) return 0;
-  return pushMessage(postedMessages, Message{window, message, wParam, lParam}) ? 1 : 0;
-}
-
-int peekMessage(Message* message, WindowHandle window) {
-  if (takeMessage(postedMessages, window, message)) return 1;
-  if (takeMessage(inputMessages, window, message)) return 1;
-  pumpSdlEvents();
-  return takeMessage(inputMessages, window, message) ? 1 : 0;
-}
-
-void waitMessage() {
-  if (postedMessages.count > 0 || inputMessages.count > 0) return;
+void backendWaitsForInput() {
   bool outOfSight = false;
-  for (const PlatformWindow& window : windows) outOfSight = outOfSight || (window.inUse && window.outOfSight);
+  for (PlatformWindow& window : coreWindows) outOfSight = outOfSight || (window.inUse && stateOf(&window).outOfSight);
   if (!outOfSight) {
     SDL_Event event;
     if (SDL_WaitEvent(&event)) queueSdlEvent(event);
@@ -569,52 +378,65 @@ void waitMessage() {
   sigaddset(&quit, SIGINT);
   sigprocmask(SIG_BLOCK, &quit, &previous);
   pumpSdlEvents();
-  if (postedMessages.count == 0 && inputMessages.count == 0) waitForWaylandEvents(&previous);
+  if (!anyMessageQueued()) waitForWaylandEvents(&previous);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   pumpSdlEvents();
 }
 
-intptr_t dispatchMessage(const Message* message) {
-  if (message == nullptr || !isLive(message->window)) return 0;
-  return sendMessage(message->window, message->message, message->wParam, message->lParam);
-}
-
-intptr_t defWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t) {
-  if (!isLive(window)) return 0;
-  if (message == WM_SYSCOMMAND) {
-    if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) window->defaultHandledSyscommand = true;
-    if (wParam == SC_CLOSE) sendMessage(window, WM_CLOSE, 0, 0);
-  } else if (message == WM_CLOSE) {
-    destroyWindow(window);
+void backendHoldsOffScreenSaver(bool holdOff) {
+  if (holdOff) {
+    SDL_DisableScreenSaver();
+  } else {
+    SDL_EnableScreenSaver();
   }
-  return 0;
 }
 
-int showCursor(int show) {
-  cursorCounter += show ? 1 : -1;
-  SDL_ShowCursor(cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
-  return cursorCounter;
+void backendShowsCursor(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+long backendSwitchesDisplayMode(uint32_t width, uint32_t height) {
+  // SDL would quietly keep the desktop size for a mode the display lacks, so
+  // only an exact match of the size counts as a switch.
+  SDL_DisplayMode wanted = {SDL_PIXELFORMAT_UNKNOWN, static_cast<int>(width), static_cast<int>(height), 0, nullptr};
+  SDL_DisplayMode closest;
+  if (SDL_GetClosestDisplayMode(0, &wanted, &closest) == nullptr || closest.w != wanted.w || closest.h != wanted.h)
+    return DISP_CHANGE_BADMODE;
+  pendingDisplayMode = closest;
+  displayModePending = true;
+  return DISP_CHANGE_SUCCESSFUL;
 }
 
-DeviceContext getDeviceContext(WindowHandle window) { return isLive(window) ? &window->deviceContext : nullptr; }
+void backendRestoresDisplayMode() {
+  displayModePending = false;
+  for (PlatformWindow& window : coreWindows) {
+    SdlWindowState& state = stateOf(&window);
+    if (window.inUse && state.holdsDisplayMode && state.sdlWindow != nullptr) {
+      SDL_SetWindowFullscreen(state.sdlWindow, 0);
+      state.holdsDisplayMode = false;
+    }
+  }
+}
+
+// --- platform/gl_context.h
+
+DeviceContext getDeviceContext(WindowHandle window) { return isLiveWindow(window) ? &window->deviceContext : nullptr; }
 
 int releaseDeviceContext(WindowHandle window, DeviceContext deviceContext) {
-  return isLive(window) && deviceContext == &window->deviceContext ? 1 : 0;
+  return isLiveWindow(window) && deviceContext == &window->deviceContext ? 1 : 0;
 }
 
 int choosePixelFormat(DeviceContext deviceContext, const PixelFormatDescriptor* request) {
-  if (deviceContext == nullptr || !isLive(deviceContext->window) || request == nullptr) return 0;
+  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || request == nullptr) return 0;
   if ((request->flags & PFD_SUPPORT_OPENGL) == 0 || request->pixelType != PFD_TYPE_RGBA) return 0;
   return 1;  // the window system grants the closest visual when the window is made
 }
 
 int describePixelFormat(DeviceContext deviceContext, int index, uint32_t descriptorSize,
                         PixelFormatDescriptor* description) {
-  if (deviceContext == nullptr || !isLive(deviceContext->window) || index != 1) return 0;
+  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || index != 1) return 0;
   if (description != nullptr && descriptorSize >= 40) {
     PlatformWindow* window = deviceContext->window;
     int red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0, doubleBuffer = 0;
-    if (window->sdlWindow != nullptr && SDL_GL_GetCurrentWindow() == window->sdlWindow) {
+    if (sdlWindowOf(window) != nullptr && SDL_GL_GetCurrentWindow() == sdlWindowOf(window)) {
       SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
       SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
       SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
@@ -637,7 +459,7 @@ int describePixelFormat(DeviceContext deviceContext, int index, uint32_t descrip
 }
 
 int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDescriptor* request) {
-  if (deviceContext == nullptr || !isLive(deviceContext->window) || index != 1 || request == nullptr) return 0;
+  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || index != 1 || request == nullptr) return 0;
   PlatformWindow* window = deviceContext->window;
   if (window->pixelFormat != 0) return 0;  // a window takes one format for its life
   if (!realizeWindow(window, *request)) return 0;
@@ -646,7 +468,7 @@ int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDesc
 }
 
 GlContext createGlContext(DeviceContext deviceContext) {
-  if (deviceContext == nullptr || !isLive(deviceContext->window) || deviceContext->window->sdlWindow == nullptr)
+  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || sdlWindowOf(deviceContext->window) == nullptr)
     return nullptr;
   PlatformGlContext* context = nullptr;
   for (PlatformGlContext& candidate : glContexts) {
@@ -658,7 +480,7 @@ GlContext createGlContext(DeviceContext deviceContext) {
   if (context == nullptr) return nullptr;
   SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-  context->sdlContext = SDL_GL_CreateContext(deviceContext->window->sdlWindow);
+  context->sdlContext = SDL_GL_CreateContext(sdlWindowOf(deviceContext->window));
   if (context->sdlContext == nullptr) {
     std::fprintf(stderr, "%s: cannot create a GL context: %s\n", platformProgramName, SDL_GetError());
     return nullptr;
@@ -672,7 +494,7 @@ GlContext createGlContext(DeviceContext deviceContext) {
 
 int makeGlContextCurrent(DeviceContext deviceContext, GlContext context) {
   SDL_Window* sdlWindow = nullptr;
-  if (deviceContext != nullptr && isLive(deviceContext->window)) sdlWindow = deviceContext->window->sdlWindow;
+  if (deviceContext != nullptr && isLiveWindow(deviceContext->window)) sdlWindow = sdlWindowOf(deviceContext->window);
   if (context == nullptr) return SDL_GL_MakeCurrent(sdlWindow, nullptr) == 0 ? 1 : 0;
   if (sdlWindow == nullptr || !context->inUse) return 0;
   return SDL_GL_MakeCurrent(sdlWindow, context->sdlContext) == 0 ? 1 : 0;
@@ -689,45 +511,20 @@ int deleteGlContext(GlContext context) {
 }
 
 int swapBuffers(DeviceContext deviceContext) {
-  if (deviceContext == nullptr || !isLive(deviceContext->window) || deviceContext->window->sdlWindow == nullptr)
+  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || sdlWindowOf(deviceContext->window) == nullptr)
     return 0;
 #ifdef ORRELIA_CHECKED_BUILD
   checkFrame(platformProgramName);
 #endif
   PlatformWindow* window = deviceContext->window;
-  if (!awaitWaylandFrame(window->sdlWindow, outOfSightMilliseconds)) {
+  if (!awaitWaylandFrame(sdlWindowOf(window), outOfSightMilliseconds)) {
     // Minimised: the compositor shows nothing of it, so nothing is swapped.
-    if (!window->outOfSight) {
-      window->outOfSight = true;
-      queueInput(window, WM_SIZE, SIZE_MINIMIZED, 0);
+    if (!stateOf(window).outOfSight) {
+      stateOf(window).outOfSight = true;
+      queueWindowInput(window, WM_SIZE, SIZE_MINIMIZED, 0);
     }
     return 1;
   }
-  SDL_GL_SwapWindow(window->sdlWindow);
+  SDL_GL_SwapWindow(sdlWindowOf(window));
   return 1;
-}
-
-long changeDisplaySettings(const DisplayMode* mode, uint32_t flags) {
-  if (mode == nullptr) {
-    displayModePending = false;
-    for (PlatformWindow& window : windows) {
-      if (window.inUse && window.holdsDisplayMode && window.sdlWindow != nullptr) {
-        SDL_SetWindowFullscreen(window.sdlWindow, 0);
-        window.holdsDisplayMode = false;
-      }
-    }
-    return DISP_CHANGE_SUCCESSFUL;
-  }
-  if ((flags & CDS_FULLSCREEN) == 0 || (mode->fields & (DM_PELSWIDTH | DM_PELSHEIGHT)) != (DM_PELSWIDTH | DM_PELSHEIGHT))
-    return DISP_CHANGE_FAILED;
-  // SDL would quietly keep the desktop size for a mode the display lacks, so
-  // only an exact match of the size counts as a switch.
-  SDL_DisplayMode wanted = {SDL_PIXELFORMAT_UNKNOWN, static_cast<int>(mode->width), static_cast<int>(mode->height), 0,
-                            nullptr};
-  SDL_DisplayMode closest;
-  if (SDL_GetClosestDisplayMode(0, &wanted, &closest) == nullptr || closest.w != wanted.w || closest.h != wanted.h)
-    return DISP_CHANGE_BADMODE;
-  pendingDisplayMode = closest;
-  displayModePending = true;
-  return DISP_CHANGE_SUCCESSFUL;
 }

@@ -38,10 +38,6 @@ int startY = 0;
 bool closeRequested = false;
 bool quitPosted = false;
 
-intptr_t sizeParameter(int x, int y) {
-  return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | static_cast<uint32_t>(x & 0xFFFF));
-}
-
 Cursor blankCursor() {
   static char noBits[8] = {};
   Pixmap pixmap = XCreateBitmapFromData(display, DefaultRootWindow(display), noBits, 8, 8);
@@ -99,12 +95,12 @@ void handleXEvent(const XEvent& event) {
       sendToSaver(WM_KEYDOWN, event.xkey.keycode, 0);
       break;
     case ButtonPress:
-      if (event.xbutton.button == Button1) sendToSaver(WM_LBUTTONDOWN, 0, sizeParameter(event.xbutton.x, event.xbutton.y));
-      if (event.xbutton.button == Button2) sendToSaver(WM_MBUTTONDOWN, 0, sizeParameter(event.xbutton.x, event.xbutton.y));
-      if (event.xbutton.button == Button3) sendToSaver(WM_RBUTTONDOWN, 0, sizeParameter(event.xbutton.x, event.xbutton.y));
+      if (event.xbutton.button == Button1) sendToSaver(WM_LBUTTONDOWN, 0, makeSizeParameter(event.xbutton.x, event.xbutton.y));
+      if (event.xbutton.button == Button2) sendToSaver(WM_MBUTTONDOWN, 0, makeSizeParameter(event.xbutton.x, event.xbutton.y));
+      if (event.xbutton.button == Button3) sendToSaver(WM_RBUTTONDOWN, 0, makeSizeParameter(event.xbutton.x, event.xbutton.y));
       break;
     case MotionNotify:
-      sendToSaver(WM_MOUSEMOVE, 0, sizeParameter(event.xmotion.x_root, event.xmotion.y_root));
+      sendToSaver(WM_MOUSEMOVE, 0, makeSizeParameter(event.xmotion.x_root, event.xmotion.y_root));
       break;
     case FocusOut:
       // The focus went to another window. Focus moving inside ours, through a
@@ -119,7 +115,7 @@ void handleXEvent(const XEvent& event) {
         if (event.xconfigure.width != saverWindow.width || event.xconfigure.height != saverWindow.height) {
           saverWindow.width = event.xconfigure.width;
           saverWindow.height = event.xconfigure.height;
-          sendToSaver(WM_SIZE, SIZE_RESTORED, sizeParameter(saverWindow.width, saverWindow.height));
+          sendToSaver(WM_SIZE, SIZE_RESTORED, makeSizeParameter(saverWindow.width, saverWindow.height));
         }
       } else if (event.xconfigure.window == saverWindow.target && followsTarget()) {
         XResizeWindow(display, saverWindow.xWindow, static_cast<unsigned>(std::max(event.xconfigure.width, 1)),
@@ -296,8 +292,8 @@ intptr_t DefScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wPa
       if (wParam == 0) closeRequested = true;
       break;
     case WM_MOUSEMOVE: {
-      const int x = static_cast<int>(static_cast<uint32_t>(lParam) & 0xFFFF);
-      const int y = static_cast<int>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+      const int x = lowWord(lParam);
+      const int y = highWord(lParam);
       if (std::abs(x - startX) > mouseSlack || std::abs(y - startY) > mouseSlack) closeRequested = true;
       break;
     }
