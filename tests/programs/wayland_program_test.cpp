@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -93,6 +95,18 @@ class NativeWaylandViewer : public WaylandSession {
   }
   // The buttons of the title bar above the picture, from its right end.
   void clickTitleBarButton(const OutputArea& area, int fromRight) { clickInOutput(area.x + area.width - fromRight, area.y - 12); }
+  // Clicks the button until it did what `done` says, for a button whose
+  // second press does no harm. A click that comes before the decoration
+  // takes input is lost; the viewer draws all along, so a few frames after a
+  // click show whether it was taken.
+  bool clickTitleBarButtonUntil(const OutputArea& area, int fromRight, const std::function<bool()>& done) {
+    return waitUntil([&] {
+      if (done()) return true;
+      const FrameWatch frames = watchFrames(output);
+      clickTitleBarButton(area, fromRight);
+      return waitUntil([&] { return done() || waitForFrames(frames, 3, 0); }) && done();
+    });
+  }
   std::string log;
 };
 
@@ -127,7 +141,7 @@ TEST_F(NativeWaylandViewer, YesRunsFullScreenAndF1GoesToAWindowAndBack) {
 TEST_F(NativeWaylandViewer, NoOpensAWindowThatItsCloseBoxEnds) {
   OutputArea area;
   ASSERT_NO_FATAL_FAILURE(startInAWindow(&area));
-  clickTitleBarButton(area, closeButton);
+  EXPECT_TRUE(clickTitleBarButtonUntil(area, closeButton, [&] { return hasEnded(pid); }));
   EXPECT_EQ(waitForExit(pid), 0) << readTextFile(log);
 }
 
@@ -136,6 +150,8 @@ TEST_F(NativeWaylandViewer, NoOpensAWindowThatItsCloseBoxEnds) {
 TEST_F(NativeWaylandViewer, MinimisedItWaitsWithoutDrawingAndSigtermEndsIt) {
   OutputArea area;
   ASSERT_NO_FATAL_FAILURE(startInAWindow(&area));
+  // One click only: a second one could land on the window while weston
+  // takes it away, and bring it back.
   clickTitleBarButton(area, minimiseButton);
   ASSERT_TRUE(waitUntil([&] { return showsAWindow(outputShot()) && !findViewerWindow(outputShot(), &area); }))
       << "the window was not minimised";

@@ -101,7 +101,11 @@ TEST_P(PlanetSceneSetup, StarFieldHoldsWholeNumbersInItsRanges) {
 
 TEST_P(PlanetSceneSetup, SetUpsInTheSameSecondGiveTheSameField) {
   for (int attempt = 0; attempt < 3; ++attempt) {
+    // Both set-ups here, between two readings of the calendar second: the
+    // fixture's own set-up may lie in an earlier second.
     const std::time_t before = std::time(nullptr);
+    releasePlanetScene();
+    initPlanetScene(*GetParam());
     std::vector<Star> first(planetStarField(), planetStarField() + starCount);
     releasePlanetScene();
     initPlanetScene(*GetParam());
