@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "saver/saver_glue.h"
 
-#include "platform/saver_host.h"
-
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cstring>
+
+#include "platform/saver_host.h"
 
 GlContext createSaverContext(WindowHandle window) {
   DeviceContext deviceContext = getDeviceContext(window);
@@ -25,16 +22,6 @@ GlContext createSaverContext(WindowHandle window) {
   makeGlContextCurrent(deviceContext, context);
   releaseDeviceContext(window, deviceContext);
   return context;
-}
-
-void setSaverProjection(int32_t width, int32_t height) {
-  if (height == 0) height = 1;
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), static_cast<double>(0.1f), 200.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 // Neither saver has settings: no dialog classes to register, and a configure

@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "scene/frame_memory.h"
+#include "scene/perspective.h"
 #include "scene/sphere_mesh.h"
 #include "textures/texture_set.h"
 
@@ -275,15 +276,7 @@ void drawPlanet(const OrreryPlanet& planet) {
 
 }  // namespace
 
-void setOrreryProjection(int32_t width, int32_t height) {
-  if (height == 0) height = 1;
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45, static_cast<double>(width) / static_cast<double>(height), 1, 1000);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
+void setOrreryProjection(int32_t width, int32_t height) { setPerspective(width, height, 1.0, 1000.0); }
 
 void initOrrery(int32_t width, int32_t height) {
   setOrreryProjection(width, height);

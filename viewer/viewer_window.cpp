@@ -1,7 +1,4 @@
 // SPDX-License-Identifier: MIT
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cstring>
 
 #include "platform/clock.h"
@@ -46,16 +43,6 @@ int changeDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
   mode.bitsPerPixel = static_cast<uint32_t>(bitsPerPixel);
   mode.fields = DM_BITSPERPEL | DM_PELSWIDTH | DM_PELSHEIGHT;
   return changeDisplaySettings(&mode, CDS_FULLSCREEN) == DISP_CHANGE_SUCCESSFUL ? 1 : 0;
-}
-
-void setViewerProjection(int32_t width, int32_t height) {
-  if (height == 0) height = 1;  // a window dragged down to no client area
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), 1.0, 200.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
 }
 
 int createViewerWindow(ViewerWindow& window) {

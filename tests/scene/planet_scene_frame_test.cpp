@@ -16,9 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "saver/saver_glue.h"
 #include "scene/planet_scene.h"
 #include "tests/support/headless_gl.h"
 #include "textures/program_pictures.h"
+#include "viewer/viewer.h"
 
 // Counts every C++ allocation of the process, so a test can show that a
 // frame makes none.
@@ -52,6 +54,7 @@ const bool viewer = &config == &viewerSceneConfig;
 constexpr int width = 640;
 constexpr int height = 480;
 // The hosts' projections: the viewer's near plane is 1, the saver's 0.1.
+// The planes of the program's projection, to turn depths back into distances.
 const double nearPlane = viewer ? 1.0 : static_cast<double>(0.1f);
 constexpr double farPlane = 200.0;
 // What a 24-bit depth buffer resolves this far out, with the nearer planes.
@@ -78,12 +81,12 @@ class PlanetSceneFrame : public testing::Test {
   static void SetUpTestSuite() {
     setProgramBitmaps(PROGRAM_BITMAPS);
     ASSERT_TRUE(openHeadlessGl(width, height));
-    glViewport(0, 0, width, height);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(45.0, static_cast<double>(width) / height, nearPlane, farPlane);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    // The projection of the configuration's program.
+    if (viewer) {
+      setViewerProjection(width, height);
+    } else {
+      setSaverProjection(width, height);
+    }
     initPlanetScene(config);
   }
   static void TearDownTestSuite() {

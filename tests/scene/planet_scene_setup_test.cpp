@@ -7,23 +7,24 @@
 #include <ctime>
 #include <vector>
 
+#include "saver/saver_glue.h"
 #include "scene/planet_scene.h"
 #include "tests/support/headless_gl.h"
 #include "textures/program_pictures.h"
+#include "viewer/viewer.h"
 
 namespace {
 
 constexpr int width = 640;
 constexpr int height = 480;
 
-// What the hosts do before the set-up: the projection, then the identity.
-void setProjection() {
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / height, 1.0, 200.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
+// What the hosts do before the set-up: their projection, then the identity.
+void setProjection(const PlanetSceneConfig* config) {
+  if (config == &viewerSceneConfig) {
+    setViewerProjection(width, height);
+  } else {
+    setSaverProjection(width, height);
+  }
 }
 
 class PlanetSceneSetup : public testing::TestWithParam<const PlanetSceneConfig*> {
@@ -31,7 +32,7 @@ class PlanetSceneSetup : public testing::TestWithParam<const PlanetSceneConfig*>
   void SetUp() override {
     setProgramBitmaps(GetParam() == &viewerSceneConfig ? planetViewerBitmaps : planetSaverBitmaps);
     ASSERT_TRUE(openHeadlessGl(width, height));
-    setProjection();
+    setProjection(GetParam());
     ASSERT_EQ(initPlanetScene(*GetParam()), 1);
   }
   void TearDown() override {
