@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -155,18 +156,31 @@ int countDesktopPixels(const Screenshot& shot) {
 }
 
 bool findBlackArea(const Screenshot& shot, OutputArea* area) {
-  int left = shot.width, top = shot.height, right = -1, bottom = -1;
+  // Rows and columns that are black for a long stretch: a window's picture,
+  // not the few black pixels of weston's pointer or of a title.
+  constexpr int longStretch = 100;
+  std::vector<int> blackInRow(static_cast<size_t>(shot.height), 0);
+  std::vector<int> blackInColumn(static_cast<size_t>(shot.width), 0);
   for (int y = westonPanelHeight; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
       const Pixel pixel = shot.at(x, y);
       if (pixel.r != 0 || pixel.g != 0 || pixel.b != 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
+      ++blackInRow[static_cast<size_t>(y)];
+      ++blackInColumn[static_cast<size_t>(x)];
     }
   }
-  if (right < 0) return false;
+  int left = shot.width, top = shot.height, right = -1, bottom = -1;
+  for (int y = 0; y < shot.height; ++y) {
+    if (blackInRow[static_cast<size_t>(y)] < longStretch) continue;
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+  }
+  for (int x = 0; x < shot.width; ++x) {
+    if (blackInColumn[static_cast<size_t>(x)] < longStretch) continue;
+    left = std::min(left, x);
+    right = std::max(right, x);
+  }
+  if (right < 0 || bottom < 0) return false;
   *area = OutputArea{left, top, right - left + 1, bottom - top + 1};
   return true;
 }
