@@ -9,6 +9,7 @@
 
 #include "scene/frame_memory.h"
 #include "scene/perspective.h"
+#include "scene/sphere_coverage.h"
 #include "scene/sphere_mesh.h"
 #include "textures/texture_set.h"
 
@@ -148,6 +149,7 @@ OrreryStar stars[orreryStarCount];
 GLUquadric* sphereQuadric = nullptr;  // never deleted: it serves every context of the process
 DrawingPath drawingPath = DrawingPath::fast;
 SphereMeshSet sphereMeshes;  // the fast path's spheres; empty after a straightforward set-up
+SphereRuns sphereRuns;       // the quads of the sphere being drawn that may colour a pixel
 
 // Three draws per star, x before y before z.
 void generateStarField() {
@@ -177,7 +179,7 @@ void drawSphere(double radius) {
   if (sphereQuadric == nullptr) return;
   if (drawingPath == DrawingPath::fast) {
     if (const SphereMesh* mesh = findSphereMesh(sphereMeshes, radius, sphereSlices, sphereSlices)) {
-      drawSphereMesh(*mesh);
+      drawSphereMesh(*mesh, sphereRuns);
       return;
     }
   }

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "scene/frame_memory.h"
+#include "scene/sphere_coverage.h"
 #include "scene/sphere_mesh.h"
 
 namespace {
@@ -79,6 +80,7 @@ Star stars[starCount];
 GLUquadric* sphereQuadric = nullptr;
 DrawingPath drawingPath = DrawingPath::fast;
 SphereMeshSet sphereMeshes;  // the fast path's spheres; empty after a straightforward set-up
+SphereRuns sphereRuns;       // the quads of the sphere being drawn that may colour a pixel
 
 void generateStarField() {
   for (Star& star : stars) {
@@ -95,7 +97,7 @@ void drawSphere(double radius, SphereDetail detail) {
   const int slices = config->slices[detail];
   if (drawingPath == DrawingPath::fast) {
     if (const SphereMesh* mesh = findSphereMesh(sphereMeshes, radius, slices, slices)) {
-      drawSphereMesh(*mesh);
+      drawSphereMesh(*mesh, sphereRuns);
       return;
     }
   }

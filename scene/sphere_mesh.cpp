@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: MIT
+// glMultiDrawElements is GL 1.4: declared by glext.h.
+#define GL_GLEXT_PROTOTYPES 1
 #include "scene/sphere_mesh.h"
 
+#include <GL/glext.h>
+
 #include <cmath>
+
+#include "scene/sphere_coverage.h"
 
 namespace {
 
@@ -50,6 +56,10 @@ void buildGrid(SphereGrid& grid, int slices, int stacks) {
       grid.texCoords[v * 2 + 1] = 1 - static_cast<GLfloat>(j) / static_cast<GLfloat>(stacks);
     }
   }
+  for (int i = 0; i <= slices; ++i) {
+    grid.sinSlice[i] = angles.sinSlice[i];
+    grid.cosSlice[i] = angles.cosSlice[i];
+  }
   // One strip per stack, round the sphere: at each slice the vertex of ring
   // j + 1 (further from the +Z pole) before that of ring j, as GLU sends them.
   int n = 0;
@@ -73,6 +83,8 @@ void buildPositions(SphereMesh& mesh) {
                                                                                  static_cast<GLfloat>(gluPi * j / grid.stacks))));
     const GLfloat height =
         static_cast<GLfloat>(mesh.radius * ::cos(static_cast<double>(static_cast<GLfloat>(gluPi * j / grid.stacks))));
+    mesh.ringRadius[j] = ring;
+    mesh.ringHeight[j] = height;
     for (int i = 0; i <= grid.slices; ++i) {
       const int v = gridVertex(grid, i, j);
       mesh.positions[v * 3] = ring * angles.sinSlice[i];
@@ -121,9 +133,11 @@ const SphereMesh* findSphereMesh(const SphereMeshSet& set, double radius, int sl
   return nullptr;
 }
 
-void drawSphereMesh(const SphereMesh& mesh) {
+void drawSphereMesh(const SphereMesh& mesh, SphereRuns& runs) {
   const SphereGrid& grid = *mesh.grid;
-  const int stripLength = 2 * (grid.slices + 1);
+  ScreenTransform transform;
+  readScreenTransform(transform);
+  findCoveringRuns(mesh, transform, runs);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_NORMAL_ARRAY);
@@ -131,8 +145,10 @@ void drawSphereMesh(const SphereMesh& mesh) {
   glVertexPointer(3, GL_FLOAT, 0, mesh.positions);
   glNormalPointer(GL_FLOAT, 0, grid.normals);
   glTexCoordPointer(2, GL_FLOAT, 0, grid.texCoords);
-  for (int j = 0; j < grid.stacks; ++j)
-    glDrawElements(GL_QUAD_STRIP, stripLength, GL_UNSIGNED_SHORT, grid.indices + j * stripLength);
+  // Each run is part of a stack's quad strip starting on an even vertex,
+  // so its quads are those of the whole strip, split into the same
+  // triangles; one call draws them all, in order.
+  if (runs.runCount > 0) glMultiDrawElements(GL_QUAD_STRIP, runs.counts, GL_UNSIGNED_SHORT, runs.starts, runs.runCount);
   glPopClientAttrib();
   // Drawing from arrays leaves the current normal and texture coordinates
   // alone; gluSphere leaves those of its last vertex: slice 0 again (the

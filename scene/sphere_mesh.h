@@ -24,12 +24,16 @@ struct SphereGrid {
   GLfloat normals[maxSphereVertices * 3];
   GLfloat texCoords[maxSphereVertices * 2];
   GLushort indices[maxSphereIndices];  // stack after stack, each a quad strip
+  GLfloat sinSlice[maxSphereSlices + 1];  // of each slice's angle: a vertex's x is its ring's radius times this
+  GLfloat cosSlice[maxSphereSlices + 1];  // and its y times this
 };
 
 struct SphereMesh {
   double radius;
   const SphereGrid* grid;
   GLfloat positions[maxSphereVertices * 3];
+  GLfloat ringRadius[maxSphereSlices + 1];  // of each ring (stack boundary), from the +Z pole
+  GLfloat ringHeight[maxSphereSlices + 1];  // z of each ring
 };
 
 constexpr int maxSphereGrids = 8;
@@ -51,7 +55,9 @@ void clearSphereMeshes(SphereMeshSet& set);
 bool addSphereMesh(SphereMeshSet& set, double radius, int slices, int stacks);
 // The mesh for exactly this radius and tessellation, or nullptr.
 const SphereMesh* findSphereMesh(const SphereMeshSet& set, double radius, int slices, int stacks);
-// Draws the mesh as gluSphere would, then leaves the current normal and
-// texture coordinates at the last ones gluSphere gives, and every client
-// array setting as it found it.
-void drawSphereMesh(const SphereMesh& mesh);
+struct SphereRuns;
+// Draws the mesh as gluSphere would, leaving out the quads that cannot
+// colour a pixel (scene/sphere_coverage.h; runs is its scratch memory), then
+// leaves the current normal and texture coordinates at the last ones
+// gluSphere gives, and every client array setting as it found it.
+void drawSphereMesh(const SphereMesh& mesh, SphereRuns& runs);
