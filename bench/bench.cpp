@@ -9,7 +9,11 @@
 // paths taking turns, so that load from elsewhere on the machine falls on
 // both alike; a run draws N frames after a warm-up. Per cell it reports the
 // median and 90th percentile of all frames, the median set-up time and the
-// largest peak resident memory of its runs.
+// largest peak resident memory of its runs. For each saver at 1920 x 1080
+// it then reports what a minute of saving costs the machine: a saver asks
+// for a frame every 5 ms tick, so it draws min(12000, 60000 / frame ms)
+// frames a minute, each costing the median processor time of a frame (all
+// of the process's threads).
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,12 +33,13 @@ struct Scene {
   const char* name;
   const char* worker;   // next to this program
   const char* program;  // the real executable, for its size
+  bool saver;           // drawn on the savers' 5 ms tick
 };
 
 const Scene scenes[] = {
-    {"viewer", "bench-planet-viewer", PLANET_VIEWER_PATH},
-    {"saver", "bench-planet-saver", PLANET_SAVER_PATH},
-    {"orrery", "bench-orrery-saver", ORRERY_SAVER_PATH},
+    {"viewer", "bench-planet-viewer", PLANET_VIEWER_PATH, false},
+    {"saver", "bench-planet-saver", PLANET_SAVER_PATH, true},
+    {"orrery", "bench-orrery-saver", ORRERY_SAVER_PATH, true},
 };
 
 struct Size {
@@ -42,11 +47,16 @@ struct Size {
   int height;
 };
 
-const Size sizes[] = {{640, 480}, {1920, 1080}};
+const Size sizes[] = {{640, 480}, {1920, 1080}, {3840, 2160}};
+constexpr int savingCostSize = 1;  // 1920 x 1080, a common full screen
+
+// The savers' timer asks for a frame every 5 ms: 12000 a minute at most.
+constexpr double tickMilliseconds = 5;
 const char* const paths[] = {"straightforward", "fast"};
 
 struct Cell {
   std::vector<double> frames;
+  std::vector<double> cpu;
   std::vector<double> setups;
   long peakKib = 0;
 };
@@ -54,6 +64,7 @@ struct Cell {
 struct Figures {
   double median = 0;
   double p90 = 0;
+  double cpuMedian = 0;  // processor ms per frame, every thread of the process
   double setup = 0;
   double peakMib = 0;
 };
@@ -66,8 +77,16 @@ double percentile(std::vector<double> values, double fraction) {
 }
 
 Figures summarise(const Cell& cell) {
-  return Figures{percentile(cell.frames, 0.5), percentile(cell.frames, 0.9), percentile(cell.setups, 0.5),
-                 static_cast<double>(cell.peakKib) / 1024.0};
+  return Figures{percentile(cell.frames, 0.5), percentile(cell.frames, 0.9), percentile(cell.cpu, 0.5),
+                 percentile(cell.setups, 0.5), static_cast<double>(cell.peakKib) / 1024.0};
+}
+
+double framesPerMinute(const Figures& figures) {
+  return 60000.0 / std::max(tickMilliseconds, figures.median);
+}
+
+// Processor seconds that one minute of saving costs.
+double cpuSecondsPerMinute(const Figures& figures) { return framesPerMinute(figures) * figures.cpuMedian / 1000.0;
 }
 
 std::string directoryOf(const char* path) {
@@ -112,9 +131,10 @@ bool runWorker(const std::string& worker, const Size& size, int frames, const ch
   char line[128];
   int seen = 0;
   while (output != nullptr && std::fgets(line, sizeof(line), output) != nullptr) {
-    double value = 0;
-    if (std::sscanf(line, "frame %lf", &value) == 1) {
+    double value = 0, cpu = 0;
+    if (std::sscanf(line, "frame %lf %lf", &value, &cpu) == 2) {
       cell.frames.push_back(value);
+      cell.cpu.push_back(cpu);
       ++seen;
     } else if (std::sscanf(line, "setup %lf", &value) == 1) {
       cell.setups.push_back(value);
@@ -192,10 +212,11 @@ int main(int argc, char** argv) {
 
   std::printf("%d frames x %d runs per figure; ratio = straightforward / fast (above 1: the fast path is better)\n\n",
               frames, runs);
-  std::printf("%-7s %-9s | %-21s | %-21s | %-21s | %-21s\n", "scene", "size", "median ms/frame", "p90 ms/frame",
-              "set-up ms", "peak resident MiB");
-  std::printf("%-7s %-9s | %6s %6s %7s | %6s %6s %7s | %6s %6s %7s | %6s %6s %7s\n", "", "", "plain", "fast", "ratio",
-              "plain", "fast", "ratio", "plain", "fast", "ratio", "plain", "fast", "ratio");
+  std::printf("%-7s %-9s | %-21s | %-21s | %-21s | %-21s | %-21s\n", "scene", "size", "median ms/frame",
+              "p90 ms/frame", "median CPU ms/frame", "set-up ms", "peak resident MiB");
+  std::printf("%-7s %-9s |", "", "");
+  for (int group = 0; group < 5; ++group) std::printf(" %6s %6s %7s |", "plain", "fast", "ratio");
+  std::printf("\n");
   std::FILE* json = std::fopen(jsonPath.c_str(), "w");
   if (json == nullptr) {
     std::fprintf(stderr, "orrelia-bench: cannot write %s: %s\n", jsonPath.c_str(), std::strerror(errno));
@@ -206,7 +227,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orrelia-bench: cannot write %s: %s\n", plotPath.c_str(), std::strerror(errno));
     return 1;
   }
-  if (plot != nullptr) std::fprintf(plot, "# scene size straightforward_median fast_median straightforward_p90 fast_p90\n");
+  if (plot != nullptr)
+    std::fprintf(plot,
+                 "# scene size straightforward_median fast_median straightforward_p90 fast_p90 "
+                 "straightforward_cpu fast_cpu (ms per frame)\n");
   std::fprintf(json, "{\n  \"frames_per_run\": %d,\n  \"runs\": %d,\n  \"cells\": [\n", frames, runs);
   bool firstCell = true;
   for (int s = 0; s < sceneCount; ++s) {
@@ -215,22 +239,47 @@ int main(int argc, char** argv) {
       const Figures fast = summarise(cells[s][z][1]);
       char size[32];
       std::snprintf(size, sizeof(size), "%dx%d", sizes[z].width, sizes[z].height);
-      std::printf("%-7s %-9s | %6.2f %6.2f %6.2fx | %6.2f %6.2f %6.2fx | %6.1f %6.1f %6.2fx | %6.1f %6.1f %6.2fx\n",
-                  scenes[s].name, size, plain.median, fast.median, ratio(plain.median, fast.median), plain.p90,
-                  fast.p90, ratio(plain.p90, fast.p90), plain.setup, fast.setup, ratio(plain.setup, fast.setup),
-                  plain.peakMib, fast.peakMib, ratio(plain.peakMib, fast.peakMib));
+      std::printf(
+          "%-7s %-9s | %6.2f %6.2f %6.2fx | %6.2f %6.2f %6.2fx | %6.2f %6.2f %6.2fx | %6.1f %6.1f %6.2fx | %6.1f %6.1f "
+          "%6.2fx\n",
+          scenes[s].name, size, plain.median, fast.median, ratio(plain.median, fast.median), plain.p90, fast.p90,
+          ratio(plain.p90, fast.p90), plain.cpuMedian, fast.cpuMedian, ratio(plain.cpuMedian, fast.cpuMedian),
+          plain.setup, fast.setup, ratio(plain.setup, fast.setup), plain.peakMib, fast.peakMib,
+          ratio(plain.peakMib, fast.peakMib));
       std::fprintf(json, "%s    {\"scene\": \"%s\", \"size\": \"%s\",\n", firstCell ? "" : ",\n", scenes[s].name, size);
       for (int p = 0; p < 2; ++p) {
         const Figures& f = p == 0 ? plain : fast;
         std::fprintf(json,
-                     "     \"%s\": {\"median_ms\": %.4f, \"p90_ms\": %.4f, \"setup_ms\": %.3f, \"peak_resident_mib\": %.1f}%s\n",
-                     paths[p], f.median, f.p90, f.setup, f.peakMib, p == 0 ? "," : "");
+                     "     \"%s\": {\"median_ms\": %.4f, \"p90_ms\": %.4f, \"median_cpu_ms\": %.4f, "
+                     "\"setup_ms\": %.3f, \"peak_resident_mib\": %.1f}%s\n",
+                     paths[p], f.median, f.p90, f.cpuMedian, f.setup, f.peakMib, p == 0 ? "," : "");
       }
       std::fprintf(json, "    }");
       firstCell = false;
       if (plot != nullptr)
-        std::fprintf(plot, "%s %s %.4f %.4f %.4f %.4f\n", scenes[s].name, size, plain.median, fast.median, plain.p90,
-                     fast.p90);
+        std::fprintf(plot, "%s %s %.4f %.4f %.4f %.4f %.4f %.4f\n", scenes[s].name, size, plain.median, fast.median,
+                     plain.p90, fast.p90, plain.cpuMedian, fast.cpuMedian);
+    }
+  }
+
+  const Size& costSize = sizes[savingCostSize];
+  std::printf("\na minute of saving at %dx%d: a frame each %.0f ms tick, fewer when a frame takes longer\n",
+              costSize.width, costSize.height, tickMilliseconds);
+  std::printf("%-7s %-16s %9s %13s %11s %14s\n", "saver", "path", "ms/frame", "CPU ms/frame", "frames/min",
+              "CPU s/minute");
+  std::fprintf(json, "\n  ],\n  \"saving_%dx%d\": [", costSize.width, costSize.height);
+  bool firstCost = true;
+  for (int s = 0; s < sceneCount; ++s) {
+    if (!scenes[s].saver) continue;
+    for (int p = 0; p < 2; ++p) {
+      const Figures f = summarise(cells[s][savingCostSize][p]);
+      std::printf("%-7s %-16s %9.2f %13.2f %11.0f %14.1f\n", scenes[s].name, paths[p], f.median, f.cpuMedian,
+                  framesPerMinute(f), cpuSecondsPerMinute(f));
+      std::fprintf(json,
+                   "%s\n    {\"scene\": \"%s\", \"path\": \"%s\", \"frames_per_minute\": %.0f, "
+                   "\"cpu_seconds_per_minute\": %.2f}",
+                   firstCost ? "" : ",", scenes[s].name, paths[p], framesPerMinute(f), cpuSecondsPerMinute(f));
+      firstCost = false;
     }
   }
   std::fprintf(json, "\n  ],\n  \"executable_bytes\": {");

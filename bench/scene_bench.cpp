@@ -6,11 +6,15 @@
 //
 //   bench-<program> WIDTH HEIGHT FRAMES fast|straightforward
 //
-// Prints "setup MS", then one "frame MS" line per measured frame. A frame is
-// timed from the start of the draw call to the end of glFinish, so the
-// rasteriser's work is in it; nothing is swapped (a pbuffer has no screen).
+// Prints "setup MS", then one "frame MS CPU_MS" line per measured frame. A
+// frame is timed from the start of the draw call to the end of glFinish, so
+// the rasteriser's work is in it; nothing is swapped (a pbuffer has no
+// screen). CPU_MS is the processor time the whole process (the GL driver's
+// threads included) spent in that span.
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -33,6 +37,13 @@ constexpr int warmUpFrames = 10;  // shader variants are compiled on first use
 
 double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Processor time of every thread of the process so far.
+double processCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // The projection each program's host sets before the scene's set-up: the
@@ -135,13 +146,16 @@ int main(int argc, char** argv) {
     glFinish();
   }
   static double times[maxFrames];
+  static double cpuTimes[maxFrames];
   for (int i = 0; i < frames; ++i) {
+    const double cpuStart = processCpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     drawFrame();
     glFinish();
     times[i] = millisecondsSince(start);
+    cpuTimes[i] = processCpuMilliseconds() - cpuStart;
   }
-  for (int i = 0; i < frames; ++i) std::printf("frame %.4f\n", times[i]);
+  for (int i = 0; i < frames; ++i) std::printf("frame %.4f %.4f\n", times[i], cpuTimes[i]);
   if (glGetError() != GL_NO_ERROR) {
     std::fprintf(stderr, "%s: the frames left a GL error\n", argv[0]);
     return 1;
