@@ -15,6 +15,9 @@ constexpr double singleRoundoff = 1.0 / (1 << 24);
 constexpr double largestRoundingBound = 1.0;
 // Columns and rows of the largest viewport tested; a larger one keeps every quad.
 constexpr int largestViewport = 16384;
+// A quad whose box holds more pixel centres than this is kept without
+// testing each: such quads nearly always cover one.
+constexpr int maxCentresTested = 4;
 
 double element(const double* matrix, int row, int column) { return matrix[column * 4 + row]; }
 
@@ -65,15 +68,18 @@ bool boundBall(const ScreenTransform& transform, double radius, BallBounds& boun
   const double nearestNearPlane = element(clip, 2, 3) + element(clip, 3, 3) - reach * lengthOfRow(clip, 2, 3);
   if (!(nearestW > 0) || !(nearestNearPlane > 0)) return false;
   // Window x = x_clip / w_clip * sx + ox. The GL forms projection x modelview
-  // and then x_clip and w_clip in single precision, each off by a few units
-  // of round-off of |projection| x |modelview| x |vertex|; so do we. Only
-  // vertices near the viewport matter, and there |x_clip / w_clip| <= 2.
+  // and then x_clip and w_clip in single precision, each within 8 units of
+  // round-off of |projection| x |modelview| x |vertex|, and so do we: the
+  // two differ by up to 16, and the quotient by (16 (|x| + 2|w|) / w) units
+  // where |x_clip / w_clip| <= 2 (only vertices near the viewport matter).
+  // Then the window transform, the GL's and ours, adds up to 8 units of
+  // |window x| + |sx x_clip / w_clip| <= |viewport x| + 4 sx. Twice all that.
   const double ax = absoluteRow(absolute, 0, reach), ay = absoluteRow(absolute, 1, reach),
                aw = absoluteRow(absolute, 3, reach);
   const double sx = transform.viewport[2] / 2, sy = transform.viewport[3] / 2;
-  const double ox = std::fabs(transform.viewport[0]) + sx, oy = std::fabs(transform.viewport[1]) + sy;
-  bounds.roundingX = 32 * singleRoundoff * ((ax + 2 * aw) / nearestW * sx + 4 * (ox + sx));
-  bounds.roundingY = 32 * singleRoundoff * ((ay + 2 * aw) / nearestW * sy + 4 * (oy + sy));
+  const double vx = std::fabs(transform.viewport[0]), vy = std::fabs(transform.viewport[1]);
+  bounds.roundingX = 2 * singleRoundoff * (16 * (ax + 2 * aw) / nearestW * sx + 8 * (vx + 4 * sx));
+  bounds.roundingY = 2 * singleRoundoff * (16 * (ay + 2 * aw) / nearestW * sy + 8 * (vy + 4 * sy));
   return bounds.roundingX < largestRoundingBound && bounds.roundingY < largestRoundingBound;
 }
 
@@ -126,6 +132,52 @@ void readScreenTransform(ScreenTransform& transform) {
     transform.cullsCounterClockwise = front == GL_CCW ? cullsFront : cullsBack;
   }
 }
+
+namespace {
+
+// A quad's corners on the screen, in its order.
+struct Corners {
+  float x[4];
+  float y[4];
+};
+
+// Whether each of the four triangles of three corners has twice a signed
+// area (positive counter-clockwise) that, times turn, stays positive with
+// every corner moved by up to d in x and in y. At corner i the area is the
+// cross product of the sides in and out of it, which moves by up to
+// 2d (|in| + |out|) + 8d^2, |.| being |x| + |y|.
+bool surelyTurns(const Corners& q, float turn, float d) {
+  for (int i = 0; i < 4; ++i) {
+    const int previous = (i + 3) % 4, next = (i + 1) % 4;
+    const float inX = q.x[i] - q.x[previous], inY = q.y[i] - q.y[previous];
+    const float outX = q.x[next] - q.x[i], outY = q.y[next] - q.y[i];
+    const float slack = 2 * d * (std::fabs(inX) + std::fabs(inY) + std::fabs(outX) + std::fabs(outY)) + 8 * d * d;
+    if (!(turn * (inX * outY - outX * inY) > slack)) return false;
+  }
+  return true;
+}
+
+// Whether the square of half-side m round (px, py) meets the convex hull of
+// the corners. They are apart exactly when a side of the hull, or of the
+// square (tested before), separates them; every side of the hull lies on a
+// line through two corners with the other two on one side of it (the
+// quad's own sides come first: they are the hull's when the quad is convex).
+bool reachesHull(const Corners& q, float px, float py, float m) {
+  static constexpr int lines[6][4] = {{0, 1, 2, 3}, {1, 2, 3, 0}, {2, 3, 0, 1}, {3, 0, 1, 2}, {0, 2, 1, 3}, {1, 3, 0, 2}};
+  for (const auto& line : lines) {
+    const int a = line[0], b = line[1], c = line[2], d = line[3];
+    const float nx = q.y[a] - q.y[b], ny = q.x[b] - q.x[a];  // across the line through a and b
+    const float sideC = nx * (q.x[c] - q.x[a]) + ny * (q.y[c] - q.y[a]);
+    const float sideD = nx * (q.x[d] - q.x[a]) + ny * (q.y[d] - q.y[a]);
+    const float sideP = nx * (px - q.x[a]) + ny * (py - q.y[a]);
+    const float reach = m * (std::fabs(nx) + std::fabs(ny));
+    if (sideC >= 0 && sideD >= 0 && sideP + reach < 0) return false;
+    if (sideC <= 0 && sideD <= 0 && sideP - reach > 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 void findCoveringRuns(const SphereMesh& mesh, const ScreenTransform& transform, SphereRuns& runs) {
   const SphereGrid& grid = *mesh.grid;
@@ -218,44 +270,42 @@ void findCoveringRuns(const SphereMesh& mesh, const ScreenTransform& transform, 
                                                (lowX <= lastColumn) & (highY >= firstCentre) & (lowY <= lastRow));
   }
 
-  // A quad the GL would cull whichever diagonal splits it: each of the four
-  // triangles of three of its corners surely turns the culled way, even with
-  // every corner moved by up to facingMargin in x and in y. Its corners in
-  // order are A = (k, j + 1), B = (k, j), C = (k + 1, j), D = (k + 1, j + 1);
-  // with the edges from each vertex to the next ring (r) and to the next
-  // slice (s), its sides are AB = -r(B), BC = s(B), CD = r(C), DA = -s(A),
-  // and the triangle at each corner has twice the signed area of the cross
-  // product of the two sides there. That product moves by up to 2d times
-  // the sides' |x| + |y|, plus 8d^2. Only quads whose corners all lie near
-  // the viewport are tested, where the margin is known to hold.
-  if (transform.cullsClockwise != transform.cullsCounterClockwise) {
-    const float d = static_cast<float>(facingMargin + std::max(bounds.roundingX, bounds.roundingY));
-    const float twiceD = 2 * d, slackBase = 8 * d * d;
-    const float turn = transform.cullsClockwise ? -1.0f : 1.0f;
-    const int vertices = (grid.stacks + 1) * coverageRow;
-    for (int v = 0; v < vertices; ++v) {
-      runs.ringX[v] = runs.windowX[v + coverageRow] - runs.windowX[v];
-      runs.ringY[v] = runs.windowY[v + coverageRow] - runs.windowY[v];
-      runs.sliceEdgeX[v] = runs.windowX[v + 1] - runs.windowX[v];
-      runs.sliceEdgeY[v] = runs.windowY[v + 1] - runs.windowY[v];
-      runs.ringLength[v] = std::fabs(runs.ringX[v]) + std::fabs(runs.ringY[v]);
-      runs.sliceLength[v] = std::fabs(runs.sliceEdgeX[v]) + std::fabs(runs.sliceEdgeY[v]);
-    }
-    for (int b = 0; b < quads; ++b) {
-      const int a = b + coverageRow, c = b + 1;
-      // Sides AB, BC, CD, DA.
-      const float abX = -runs.ringX[b], abY = -runs.ringY[b], abLength = runs.ringLength[b];
-      const float bcX = runs.sliceEdgeX[b], bcY = runs.sliceEdgeY[b], bcLength = runs.sliceLength[b];
-      const float cdX = runs.ringX[c], cdY = runs.ringY[c], cdLength = runs.ringLength[c];
-      const float daX = -runs.sliceEdgeX[a], daY = -runs.sliceEdgeY[a], daLength = runs.sliceLength[a];
-      const float atB = turn * (abX * bcY - bcX * abY) - twiceD * (abLength + bcLength);
-      const float atC = turn * (bcX * cdY - cdX * bcY) - twiceD * (bcLength + cdLength);
-      const float atD = turn * (cdX * daY - daX * cdY) - twiceD * (cdLength + daLength);
-      const float atA = turn * (daX * abY - abX * daY) - twiceD * (daLength + abLength);
-      const bool culled = (std::min(std::min(atA, atB), std::min(atC, atD)) > slackBase) &
-                          (runs.nearViewport[b] & runs.nearViewport[c] & runs.nearViewport[a] &
-                           runs.nearViewport[a + 1]);
-      runs.draws[b] = static_cast<unsigned char>(runs.draws[b] & !culled);
+  // Then each quad whose box holds a pixel centre, if all its corners lie
+  // near the viewport (where the margins are known to hold):
+  //
+  // - Left out if the GL would cull it whichever diagonal splits it: each of
+  //   the four triangles of three of its corners surely turns the culled
+  //   way, even with every corner moved by up to d = facingMargin (plus the
+  //   rounding bound) in x and in y.
+  // - Else, if its box holds only a few pixel centres, left out when none of
+  //   them comes within the coverage margin of the convex hull of its
+  //   corners, which holds both its triangles whichever diagonal splits it.
+  const bool cullsOneWay = transform.cullsClockwise != transform.cullsCounterClockwise;
+  const float turn = transform.cullsClockwise ? -1.0f : 1.0f;
+  const float d = static_cast<float>(facingMargin + std::max(bounds.roundingX, bounds.roundingY));
+  const float margin = static_cast<float>(std::max(marginX, marginY));
+  for (int j = 0; j < grid.stacks; ++j) {
+    for (int b = j * coverageRow; b < j * coverageRow + grid.slices; ++b) {
+      if (runs.draws[b] == 0) continue;
+      // Corners A = (k, j + 1), B = (k, j), C = (k + 1, j), D = (k + 1, j + 1).
+      const int a = b + coverageRow, c = b + 1, e = a + 1;
+      if ((runs.nearViewport[a] & runs.nearViewport[b] & runs.nearViewport[c] & runs.nearViewport[e]) == 0) continue;
+      const Corners corners = {{runs.windowX[a], runs.windowX[b], runs.windowX[c], runs.windowX[e]},
+                               {runs.windowY[a], runs.windowY[b], runs.windowY[c], runs.windowY[e]}};
+      if (cullsOneWay && surelyTurns(corners, turn, d)) {
+        runs.draws[b] = 0;
+        continue;
+      }
+      const int lowX = std::max(std::min(runs.pairLowX[b], runs.pairLowX[c]), firstCentre);
+      const int highX = std::min(std::max(runs.pairHighX[b], runs.pairHighX[c]), lastColumn);
+      const int lowY = std::max(std::min(runs.pairLowY[b], runs.pairLowY[c]), firstCentre);
+      const int highY = std::min(std::max(runs.pairHighY[b], runs.pairHighY[c]), lastRow);
+      if ((highX - lowX + 1) * (highY - lowY + 1) > maxCentresTested) continue;
+      bool reaches = false;
+      for (int row = lowY; row <= highY && !reaches; ++row)
+        for (int column = lowX; column <= highX && !reaches; ++column)
+          reaches = reachesHull(corners, static_cast<float>(column) + 0.5f, static_cast<float>(row) + 0.5f, margin);
+      if (!reaches) runs.draws[b] = 0;
     }
   }
 

@@ -42,15 +42,16 @@ void makeScreenTransform(const GLfloat* modelview, const GLfloat* projection, co
 // fragments, and the face culling.
 void readScreenTransform(ScreenTransform& transform);
 
-// Pixels by which each quad's screen box is grown before it is tested, and
-// by which each vertex may move before a quad's facing could turn: 16 times
-// the 1/256-pixel grid to which a software rasteriser snaps vertices, and
-// far above the rounding of the GL's single-precision transform (under
-// 0.002 pixels where the scenes' bodies stand at 3840 x 2160). For bodies
-// very near the eye the rounding grows, and the margin with it.
-constexpr double coverageMargin = 1.0 / 16;
-// The same for deciding a quad's facing, where the snapping alone matters
-// (a vertex lands up to 1/512 pixel from where it is): four times the grid.
+// Pixels by which each quad's screen box, and each quad itself when it is
+// small, is grown before it is tested against the pixel centres: 8 times
+// the 1/256-pixel grid to which a software rasteriser snaps vertices (16
+// times the most that snapping moves one). On top of it comes a bound on the
+// rounding of the GL's single-precision transform, worked out per sphere
+// (0.003 to 0.017 pixels where the scenes' bodies stand, 640 x 480 to
+// 3840 x 2160), which grows for bodies very near the eye.
+constexpr double coverageMargin = 1.0 / 32;
+// The same for deciding a quad's facing: 8 times the most that snapping
+// moves a vertex, with the rounding bound on top.
 constexpr double facingMargin = 1.0 / 64;
 
 constexpr int maxSphereRuns = maxSphereSlices * ((maxSphereSlices + 1) / 2);
@@ -77,12 +78,6 @@ struct SphereRuns {
   float windowX[coverageRows * coverageRow];
   float windowY[coverageRows * coverageRow];
   unsigned char nearViewport[coverageRows * coverageRow];
-  float ringX[coverageRows * coverageRow];  // edge to the next ring's vertex
-  float ringY[coverageRows * coverageRow];
-  float sliceEdgeX[coverageRows * coverageRow];  // edge to the next slice's vertex
-  float sliceEdgeY[coverageRows * coverageRow];
-  float ringLength[coverageRows * coverageRow];  // |x| + |y| of those edges
-  float sliceLength[coverageRows * coverageRow];
   short lowX[coverageRows * coverageRow];
   short highX[coverageRows * coverageRow];
   short lowY[coverageRows * coverageRow];

@@ -164,9 +164,9 @@ const Placement placements[] = {
     {"across the left edge", {0, 0, 640, 480}, 1.0, 30, standing(-16.5, 0, -40, 105), true, false},
     {"across the top edge", {0, 0, 640, 480}, 1.0, 30, standing(3, 16.6, -40, 105), true, false},
     {"beyond the right edge", {0, 0, 640, 480}, 1.0, 30, standing(23.5, 0, -40, 105), true, false},
-    // Its box ends some 0.8 pixel past the last pixel centre.
-    {"just beyond the right edge", {0, 0, 640, 480}, 1.0, 30, standing(23.112, 0, -40, 105), true, false},
-    {"just left of a viewport away from the origin", {17, 9, 320, 200}, 1.0, 30, standing(-27.56, 0, -40, 105), true,
+    // The sphere ends 0.8 pixel past the last pixel centre (or before the first).
+    {"just beyond the right edge", {0, 0, 640, 480}, 1.0, 30, standing(23.255, 0, -40, 105), true, false},
+    {"just left of a viewport away from the origin", {17, 9, 320, 200}, 1.0, 30, standing(-27.76, 0, -40, 105), true,
      false},
     {"viewport away from the origin", {17, 9, 320, 200}, 1.0, 30, standing(1.2, -0.7, -60, 105), true, false},
     {"front faces culled", {0, 0, 640, 480}, 1.0, 30, standing(-1, 1, -30, 60), false, true},
