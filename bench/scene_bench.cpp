@@ -12,7 +12,6 @@
 // screen). CPU_MS is the processor time the whole process (the GL driver's
 // threads included) spent in that span.
 #include <GL/gl.h>
-#include <GL/glu.h>
 
 #include <time.h>
 
@@ -22,10 +21,12 @@
 #include <cstring>
 
 #include "platform/headless_gl.h"
+#include "saver/saver_glue.h"
 #include "scene/drawing_path.h"
 #include "scene/orrery.h"
 #include "scene/planet_scene.h"
 #include "textures/program_pictures.h"
+#include "viewer/viewer.h"
 
 namespace {
 
@@ -46,28 +47,19 @@ double processCpuMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-// The projection each program's host sets before the scene's set-up: the
-// viewer's near plane is 1, the planet saver's 0.1 (the orrery sets its own).
-void setHostProjection(int width, int height, double nearPlane) {
-  glViewport(0, 0, width, height);
-  glMatrixMode(GL_PROJECTION);
-  glLoadIdentity();
-  gluPerspective(45.0, static_cast<double>(width) / static_cast<double>(height), nearPlane, 200.0);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-}
-
 double setUpScene(int width, int height) {
   const auto start = std::chrono::steady_clock::now();
+  // Each program's host sets its own projection before the scene's set-up
+  // (the orrery sets its own).
   switch (benchScene) {
     case BenchScene::viewer:
       setProgramBitmaps(planetViewerBitmaps);
-      setHostProjection(width, height, 1.0);
+      setViewerProjection(width, height);
       initPlanetScene(viewerSceneConfig);
       break;
     case BenchScene::saver:
       setProgramBitmaps(planetSaverBitmaps);
-      setHostProjection(width, height, static_cast<double>(0.1f));
+      setSaverProjection(width, height);
       initPlanetScene(saverSceneConfig);
       break;
     case BenchScene::orrery:

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "scene/sphere_coverage.h"
@@ -151,6 +152,9 @@ struct Placement {
   bool cullsClockwise;
   bool cullsCounterClockwise;
 };
+
+// What a failure and the test's listing name a placement by.
+void PrintTo(const Placement& placement, std::ostream* out) { *out << placement.what; }
 
 Matrix standing(double x, double y, double z, double tiltDegrees) {
   return multiply(translation(x, y, z), rotation(tiltDegrees, -1, 0, 0));
