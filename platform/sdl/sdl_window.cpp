@@ -281,6 +281,10 @@ int startPlatform(const char* programName) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
+  // When the display server goes away while the program writes to it, the
+  // write must fail (and the lost display be reported, status 1) instead of
+  // SIGPIPE ending the program with no word.
+  signal(SIGPIPE, SIG_IGN);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "%s: cannot open the display: %s\n", programName, SDL_GetError());
     return 0;

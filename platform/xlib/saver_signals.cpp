@@ -56,6 +56,10 @@ void installQuitSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
+  // An X server that goes away while Xlib writes to it must end the saver
+  // through the lost-connection handler (a message, status 1), not by
+  // SIGPIPE with no word.
+  signal(SIGPIPE, SIG_IGN);
 }
 
 int quitSignalDescriptor() { return signalPipe[0]; }

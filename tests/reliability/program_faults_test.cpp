@@ -158,7 +158,10 @@ TEST_P(SaverFaults, WithoutGlxRunsDrawingNothingAndEndsAsUsual) {
 }
 
 // The server goes away under a running program: a message and status 1,
-// at once.
+// at once. A write to the gone server raises SIGPIPE, which must not end the
+// program before it can say so: whether the server goes while the program
+// reads or writes is chance, so SIGPIPE is also sent outright, and the
+// program must draw on.
 TEST_F(ProgramFaults, TheXServerDyingEndsEveryProgramWithAMessage) {
   for (const std::string& path : {viewer, planetSaver, orrerySaver}) {
     SCOPED_TRACE(baseName(path));
@@ -167,7 +170,10 @@ TEST_F(ProgramFaults, TheXServerDyingEndsEveryProgramWithAMessage) {
     unsigned long window = 0;
     const pid_t pid = startInAWindow(path, log, &window);
     ASSERT_NE(window, 0u) << readTextFile(log);
-    ASSERT_TRUE(waitForFrames(watchFrames(window), 2)) << readTextFile(log);
+    const FrameWatch frames = watchFrames(window);
+    ASSERT_TRUE(waitForFrames(frames, 2)) << readTextFile(log);
+    kill(pid, SIGPIPE);
+    ASSERT_TRUE(waitForFrames(frames, 3) && !hasEnded(pid)) << "SIGPIPE ended it: " << readTextFile(log);
     killXServer();
     EXPECT_EQ(waitForExit(pid), 1);
     const std::string output = readTextFile(log);
