@@ -108,6 +108,19 @@ unsigned long findMappedWindowOn(Display* display, const std::string& name) {
   return 0;
 }
 
+// Waits until the window has the input focus on this connection's server.
+bool waitForFocusOn(Display* connection, unsigned long window, int timeoutMilliseconds) {
+  if (connection == nullptr) return false;
+  return waitUntil(
+      [&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(connection, &focus, &revert);
+        return focus == window;
+      },
+      timeoutMilliseconds);
+}
+
 bool windowExistsOn(Display* display, unsigned long window) {
   if (display == nullptr) return false;
   XWindowAttributes attributes;
@@ -279,15 +292,7 @@ bool waitForScreenSize(int width, int height, int timeoutMilliseconds) {
 }
 
 bool waitForFocus(unsigned long window, int timeoutMilliseconds) {
-  if (display == nullptr) return false;
-  return waitUntil(
-      [&] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(display, &focus, &revert);
-        return focus == window;
-      },
-      timeoutMilliseconds);
+  return waitForFocusOn(display, window, timeoutMilliseconds);
 }
 
 void focusWindow(unsigned long window) {
@@ -359,15 +364,7 @@ bool nestedWindowExists(unsigned long window) { return windowExistsOn(nestedDisp
 void closeNestedWindow(unsigned long window) { closeWindowOn(nestedDisplay, window); }
 
 bool waitForNestedFocus(unsigned long window, int timeoutMilliseconds) {
-  if (nestedDisplay == nullptr) return false;
-  return waitUntil(
-      [&] {
-        Window focus = 0;
-        int revert = 0;
-        XGetInputFocus(nestedDisplay, &focus, &revert);
-        return focus == window;
-      },
-      timeoutMilliseconds);
+  return waitForFocusOn(nestedDisplay, window, timeoutMilliseconds);
 }
 
 Screenshot takeScreenshot(unsigned long window) {
