@@ -130,7 +130,15 @@ void stopWeston() {
 unsigned long westonOutput() { return outputWindow; }
 
 std::vector<std::string> nativeWaylandEnvironment() {
-  return {"XDG_RUNTIME_DIR=" + runtimeFolder, "WAYLAND_DISPLAY=" + socketName, "SDL_VIDEODRIVER=wayland", "DISPLAY="};
+  std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtimeFolder, "WAYLAND_DISPLAY=" + socketName,
+                                          "SDL_VIDEODRIVER=wayland", "DISPLAY="};
+  // Under LeakSanitizer, SDL's Wayland backend with libdecor leaves its
+  // decoration state behind; only these runs get the entries that allow it.
+  if (std::getenv("LSAN_OPTIONS") != nullptr) {
+    environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + WAYLAND_LSAN_SUPPRESSIONS +
+                          ":print_suppressions=0");
+  }
+  return environment;
 }
 
 std::vector<std::string> xwaylandEnvironment() {
