@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# Soak: both screen savers run side by side at their 5 ms tick in a private
-# X server for a number of minutes (10 by default), in a checked build that
-# reads glGetError every frame and whose clock starts 10 s below its 2^32
-# wrap. Their resident memory is sampled every 10 s. Passes when both are
-# still running at the end, end with status 0 on SIGTERM, report no GL
-# error, and their resident memory grows by less than 1 MiB over the second
-# half of the run (the first half lets caches of the GL driver fill).
+# Soak: both screen savers run side by side, neither window covering the
+# other, at their 5 ms tick in a private X server for a number of minutes
+# (10 by default), in a checked build that reads glGetError every frame and
+# whose clock starts 10 s below its 2^32 wrap. Their resident memory is
+# sampled every 10 s. Passes when both are still running at the end, drew at
+# least a frame a second, end with status 0 on SIGTERM, report no GL error,
+# and their resident memory grows by less than 1 MiB over the second half of
+# the run (the first half lets caches of the GL driver fill).
 #
 #   bash tools/soak.sh [--minutes N] [--build DIR]
 #
@@ -52,9 +53,27 @@ for _ in $(seq 100); do grep -q . "$out/display" 2>/dev/null && break; sleep 0.1
 export DISPLAY=:$(head -1 "$out/display")
 unset XSCREENSAVER_WINDOW
 
+# Each --window saver opens at the top left, and a saver whose window is
+# covered draws nothing, so each window is moved to its own place before the
+# next saver starts: the savers stand side by side, both in sight.
+x=0
 for saver in "${savers[@]}"; do
   "$build/saver/$saver" --window 2>"$out/$saver.log" &
   pids+=($!)
+  window=""
+  for _ in $(seq 600); do
+    window=$(xdotool search --name "^$saver\$" 2>/dev/null | head -1 || true)
+    [ -n "$window" ] && break
+    kill -0 "${pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    echo "$saver showed no window" >&2
+    cat "$out/$saver.log" >&2
+    exit 1
+  fi
+  xdotool windowmove "$window" "$x" 0
+  x=$((x + 640))
 done
 
 seconds=$((minutes * 60))
@@ -88,6 +107,12 @@ for i in "${!savers[@]}"; do
     "${at_end:-?}" "$growth"
   if [ "$status" != running ]; then echo "$saver ended during the soak" >&2; failed=1; fi
   if [ "$code" -ne 0 ]; then echo "$saver ended with status $code on SIGTERM" >&2; failed=1; fi
+  # A saver in sight draws about 200 frames a second; fewer than one a second
+  # means it stopped drawing (hidden, or stuck), however busy the machine.
+  if ! [[ "${frames:-x}" =~ ^[0-9]+$ ]] || [ "$frames" -lt "$seconds" ]; then
+    echo "$saver drew ${frames:-no} frames in $seconds s" >&2
+    failed=1
+  fi
   if [ "${errors:-x}" != 0 ]; then echo "$saver reported GL errors (or no report):" >&2; cat "$out/$saver.log" >&2; failed=1; fi
   if ! [[ "$at_end" =~ ^[0-9]+$ && "$at_warmup" =~ ^[0-9]+$ ]] || [ "$growth" -ge 1024 ]; then
     echo "$saver: resident memory not flat ($at_warmup KiB -> $at_end KiB)" >&2

@@ -343,7 +343,9 @@ TEST_P(SaverFaults, StoppedAndContinuedGoesOnAsItsClockSays) {
   const long drawn = reported(output, "checked build: ");
   ASSERT_GE(drawn, 0) << output;
   EXPECT_LE(drawn, (ran - paused) / 5 + 20) << "ticks missed while stopped were made up";
-  if (saver() == planetSaver) EXPECT_GE(reported(output, "largest clock step "), paused - 50) << output;
+  if (saver() == planetSaver) {
+    EXPECT_GE(reported(output, "largest clock step "), paused - 50) << output;
+  }
 #endif
 }
 
