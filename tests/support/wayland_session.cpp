@@ -134,9 +134,9 @@ std::vector<std::string> nativeWaylandEnvironment() {
                                           "SDL_VIDEODRIVER=wayland", "DISPLAY="};
   // Under LeakSanitizer, SDL's Wayland backend with libdecor leaves its
   // decoration state behind; only these runs get the entries that allow it.
-  if (std::getenv("LSAN_OPTIONS") != nullptr) {
-    environment.push_back(std::string("LSAN_OPTIONS=suppressions=") + WAYLAND_LSAN_SUPPRESSIONS +
-                          ":print_suppressions=0");
+  // The run's own options stay; a later suppressions= replaces the earlier.
+  if (const char* options = std::getenv("LSAN_OPTIONS")) {
+    environment.push_back(std::string("LSAN_OPTIONS=") + options + ":suppressions=" + WAYLAND_LSAN_SUPPRESSIONS);
   }
   return environment;
 }
