@@ -6,8 +6,9 @@
 # whose clock starts 10 s below its 2^32 wrap. Their resident memory is
 # sampled every 10 s. Passes when both are still running at the end, drew at
 # least a frame a second, end with status 0 on SIGTERM, report no GL error,
-# and their resident memory grows by less than 1 MiB over the second half of
-# the run (the first half lets caches of the GL driver fill).
+# and their resident memory grows by less than 2 MiB over the second half of
+# the run (the first half lets caches of the GL driver fill; the C library
+# may still add one 1028 KiB block of frame memory later, then stays flat).
 #
 #   bash tools/soak.sh [--minutes N] [--build DIR]
 #
@@ -114,7 +115,7 @@ for i in "${!savers[@]}"; do
     failed=1
   fi
   if [ "${errors:-x}" != 0 ]; then echo "$saver reported GL errors (or no report):" >&2; cat "$out/$saver.log" >&2; failed=1; fi
-  if ! [[ "$at_end" =~ ^[0-9]+$ && "$at_warmup" =~ ^[0-9]+$ ]] || [ "$growth" -ge 1024 ]; then
+  if ! [[ "$at_end" =~ ^[0-9]+$ && "$at_warmup" =~ ^[0-9]+$ ]] || [ "$growth" -ge 2048 ]; then
     echo "$saver: resident memory not flat ($at_warmup KiB -> $at_end KiB)" >&2
     failed=1
   fi
