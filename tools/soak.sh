@@ -2,13 +2,17 @@
 # SPDX-License-Identifier: MIT
 # Soak: both screen savers run side by side, neither window covering the
 # other, at their 5 ms tick in a private X server for a number of minutes
-# (10 by default), in a checked build that reads glGetError every frame and
-# whose clock starts 10 s below its 2^32 wrap. Their resident memory is
-# sampled every 10 s. Passes when both are still running at the end, drew at
+# (10 by default), in a checked build that reads glGetError every frame,
+# whose clock starts 10 s below its 2^32 wrap, and which says every 10 s how
+# much heap it holds. Passes when both are still running at the end, drew at
 # least a frame a second, end with status 0 on SIGTERM, report no GL error,
-# and their resident memory grows by less than 2 MiB over the second half of
-# the run (the first half lets caches of the GL driver fill; the C library
-# may still add one 1028 KiB block of frame memory later, then stays flat).
+# and hold no more heap at the end than at halfway: the least heap of the
+# last three samples exceeds the least of the three from halfway on by less
+# than 1 MiB. Taking the least of three leaves out what a frame holds while it
+# is drawn; a leak raises even the least. The resident size (sampled every
+# 10 s) is printed as well but only judged against a coarse 16 MiB: it also
+# grows when freed memory stays with the C library or library code is paged
+# in late, which no leak of ours causes.
 #
 #   bash tools/soak.sh [--minutes N] [--build DIR]
 #
@@ -87,8 +91,18 @@ for ((elapsed = 10; elapsed <= seconds; elapsed += 10)); do
   echo "$line" >> "$out/resident-kib.txt"
 done
 
+# The least heap, in KiB, of three "heap in use" samples of a saver's log:
+# the first three at or after second $2, or with "last" the last three.
+leastHeap() {
+  local log=$1 from=$2
+  sed -n 's/.*: heap in use \([0-9]*\) KiB at \([0-9]*\) s, .*/\2 \1/p' "$log" |
+    if [ "$from" = last ]; then tail -3; else awk -v t="$from" '$1 >= t' | head -3; fi |
+    awk 'NR == 1 || $2 < least { least = $2 } END { if (NR == 3) print least }'
+}
+
 failed=0
-printf '%-14s %8s %10s %10s %12s %12s %10s\n' saver minutes frames "GL errors" "KiB halfway" "KiB at end" "growth"
+printf '%-14s %8s %10s %10s %10s %10s %10s %12s %12s\n' saver minutes frames "GL errors" "heap half" "heap end" \
+  growth "KiB halfway" "KiB at end"
 for i in "${!savers[@]}"; do
   saver=${savers[$i]}
   pid=${pids[$i]}
@@ -103,9 +117,11 @@ for i in "${!savers[@]}"; do
   report=$(grep "checked build:" "$out/$saver.log" || true)
   frames=$(echo "$report" | sed -n 's/.*: \([0-9]*\) frames.*/\1/p')
   errors=$(echo "$report" | sed -n 's/.*, \([0-9]*\) GL errors.*/\1/p')
-  growth=$(( ${at_end:-0} - ${at_warmup:-0} ))
-  printf '%-14s %8s %10s %10s %12s %12s %10s\n' "$saver" "$minutes" "${frames:-?}" "${errors:-?}" "${at_warmup:-?}" \
-    "${at_end:-?}" "$growth"
+  heap_half=$(leastHeap "$out/$saver.log" "$warmup")
+  heap_end=$(leastHeap "$out/$saver.log" last)
+  heap_growth=$(( ${heap_end:-0} - ${heap_half:-0} ))
+  printf '%-14s %8s %10s %10s %10s %10s %10s %12s %12s\n' "$saver" "$minutes" "${frames:-?}" "${errors:-?}" \
+    "${heap_half:-?}" "${heap_end:-?}" "$heap_growth" "${at_warmup:-?}" "${at_end:-?}"
   if [ "$status" != running ]; then echo "$saver ended during the soak" >&2; failed=1; fi
   if [ "$code" -ne 0 ]; then echo "$saver ended with status $code on SIGTERM" >&2; failed=1; fi
   # A saver in sight draws about 200 frames a second; fewer than one a second
@@ -115,11 +131,18 @@ for i in "${!savers[@]}"; do
     failed=1
   fi
   if [ "${errors:-x}" != 0 ]; then echo "$saver reported GL errors (or no report):" >&2; cat "$out/$saver.log" >&2; failed=1; fi
-  if ! [[ "$at_end" =~ ^[0-9]+$ && "$at_warmup" =~ ^[0-9]+$ ]] || [ "$growth" -ge 2048 ]; then
-    echo "$saver: resident memory not flat ($at_warmup KiB -> $at_end KiB)" >&2
+  if ! [[ "$heap_half" =~ ^[0-9]+$ && "$heap_end" =~ ^[0-9]+$ ]]; then
+    echo "$saver: too few heap samples in its log" >&2
+    failed=1
+  elif [ "$heap_growth" -ge 1024 ]; then
+    echo "$saver: holds more heap at the end than at halfway ($heap_half KiB -> $heap_end KiB)" >&2
+    failed=1
+  fi
+  if ! [[ "$at_end" =~ ^[0-9]+$ && "$at_warmup" =~ ^[0-9]+$ ]] || [ $((at_end - at_warmup)) -ge 16384 ]; then
+    echo "$saver: resident memory grew by 16 MiB or more ($at_warmup KiB -> $at_end KiB)" >&2
     failed=1
   fi
 done
 pids=()
-echo "resident memory samples: $out/resident-kib.txt"
+echo "heap samples: $out/<saver>.log; resident memory samples: $out/resident-kib.txt"
 exit "$failed"
