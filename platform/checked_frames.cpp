@@ -17,8 +17,8 @@ using SteadyClock = std::chrono::steady_clock;
 unsigned long long checkedFrames = 0;
 unsigned long long checkedGlErrors = 0;
 SteadyClock::time_point firstFrame;
-long long heapSamples = 0;
 constexpr long long heapSampleSeconds = 10;
+long long nextHeapSample = 0;  // seconds after the first frame
 
 // Bytes the program holds from malloc, in every arena and in mapped blocks:
 // what it allocated and has not freed. Unlike the resident size, this does
@@ -50,9 +50,9 @@ void checkFrame(const char* programName) {
   const SteadyClock::time_point now = SteadyClock::now();
   if (checkedFrames == 1) firstFrame = now;
   const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(now - firstFrame).count();
-  if (seconds >= heapSamples * heapSampleSeconds) {
+  if (seconds >= nextHeapSample) {
     reportHeapInUse(programName, seconds);
-    heapSamples = seconds / heapSampleSeconds + 1;
+    nextHeapSample = (seconds / heapSampleSeconds + 1) * heapSampleSeconds;
   }
 }
 
