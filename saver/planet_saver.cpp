@@ -2,10 +2,7 @@
 // planet-saver: the planet scene in its saver configuration, one frame per
 // tick of a 5 ms timer, advanced by the milliseconds between ticks.
 
-#ifdef ORRELIA_CHECKED_BUILD
-#include <cstdio>
-#endif
-
+#include "platform/checked_frames.h"
 #include "platform/clock.h"
 #include "platform/saver_host.h"
 #include "textures/program_pictures.h"
@@ -20,11 +17,6 @@ constexpr uint32_t timerPeriod = 5;
 GlContext saverContext = nullptr;
 uint32_t saverLastTick = 0;
 SceneClock sceneClock;
-#ifdef ORRELIA_CHECKED_BUILD
-// Checked builds tell the largest step the clock took, so tests can see a
-// pause carried into the scene and a wrap of the clock carried over smoothly.
-uint32_t largestClockStep = 0;
-#endif
 
 }  // namespace
 
@@ -55,9 +47,7 @@ intptr_t ScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam
       DeviceContext deviceContext = getDeviceContext(window);
       const uint32_t now = readMillisecondClock();
       advanceSceneClock(sceneClock, saverSceneConfig, now - saverLastTick);  // unsigned: right across a wrap
-#ifdef ORRELIA_CHECKED_BUILD
-      if (now - saverLastTick > largestClockStep) largestClockStep = now - saverLastTick;
-#endif
+      noteClockStep(now - saverLastTick, now);
       saverLastTick = now;
       drawPlanetScene(sceneClock);
       swapBuffers(deviceContext);
@@ -69,10 +59,6 @@ intptr_t ScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam
       deleteGlContext(saverContext);
       saverContext = nullptr;
       releasePlanetScene();
-#ifdef ORRELIA_CHECKED_BUILD
-      std::fprintf(stderr, "planet-saver: largest clock step %u ms, clock now %u\n", largestClockStep,
-                   readMillisecondClock());
-#endif
       break;
     default:
       break;

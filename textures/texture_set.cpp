@@ -4,36 +4,13 @@
 
 #include <GL/glu.h>
 
-#ifdef ORRELIA_CHECKED_BUILD
-#include <errno.h>
-
-#include <cstdio>
-#endif
-
 #include "platform/bitmaps.h"
+#include "platform/checked_frames.h"
 
 namespace {
 
 // GL_BGR_EXT: the stored pixels are blue-green-red, handed over as they are.
 constexpr GLenum bgrPixels = 0x80E0;
-
-#ifdef ORRELIA_CHECKED_BUILD
-// Checked builds tell on stderr how many slots of each loaded set hold a
-// picture, so tests outside the program can see that every rebuild of the
-// viewer got a complete set. Slots are bound in order, so the last slot's
-// texture stays bound as the loader promises.
-void reportTextureSet(const TextureTable& table, const TextureSet& set) {
-  int filled = 0;
-  for (int slot = 0; slot < table.count; ++slot) {
-    glBindTexture(GL_TEXTURE_2D, set.names[slot]);
-    GLint width = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
-    if (width > 0) ++filled;
-  }
-  std::fprintf(stderr, "%s: texture set: %d of %d slots hold a picture\n", program_invocation_short_name, filled,
-               table.count);
-}
-#endif
 
 }  // namespace
 
@@ -65,7 +42,7 @@ void loadTextureSet(const TextureTable& table, TextureSet& set) {
     gluBuild2DMipmaps(GL_TEXTURE_2D, 3, picture.width, picture.height, bgrPixels, GL_UNSIGNED_BYTE, picture.pixels);
     releaseBitmap(bitmap);
   }
-#ifdef ORRELIA_CHECKED_BUILD
-  reportTextureSet(table, set);
-#endif
+  // Checked builds tell how many slots hold a picture; binding them in order
+  // leaves the last slot's texture bound, as above.
+  checkTextureSet(set.names, table.count);
 }

@@ -311,9 +311,7 @@ void stopPlatform() {
   destroyKeptWindow();
   SDL_Quit();
   platformStarted = false;
-#ifdef ORRELIA_CHECKED_BUILD
   reportCheckedFrames(platformProgramName);
-#endif
 }
 
 // --- The window core's hooks
@@ -517,9 +515,7 @@ int deleteGlContext(GlContext context) {
 int swapBuffers(DeviceContext deviceContext) {
   if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || sdlWindowOf(deviceContext->window) == nullptr)
     return 0;
-#ifdef ORRELIA_CHECKED_BUILD
   checkFrame(platformProgramName);
-#endif
   PlatformWindow* window = deviceContext->window;
   if (!awaitWaylandFrame(sdlWindowOf(window), outOfSightMilliseconds)) {
     // Minimised: the compositor shows nothing of it, so nothing is swapped.

@@ -157,9 +157,7 @@ int swapBuffers(DeviceContext deviceContext) {
   if (deviceContext == nullptr || !deviceContext->window->alive || display == nullptr || !haveGlx) return 0;
   // Only a window with a context current on it has buffers to swap.
   if (glXGetCurrentDrawable() != deviceContext->window->xWindow) return 0;
-#ifdef ORRELIA_CHECKED_BUILD
   checkFrame(saverProgramName);
-#endif
   glXSwapBuffers(display, deviceContext->window->xWindow);
   return 1;
 }

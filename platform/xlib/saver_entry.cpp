@@ -114,8 +114,6 @@ int runScreenSaver(int argc, char** argv) {
   runSaverWindow();
   destroyGlContexts();
   closeHostDisplay();
-#ifdef ORRELIA_CHECKED_BUILD
   reportCheckedFrames(saverProgramName);
-#endif
   return 0;
 }
