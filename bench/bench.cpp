@@ -27,20 +27,31 @@
 #include <string>
 #include <vector>
 
+#include "program_paths.h"
+#include "scene/programs.h"
+
 namespace {
 
+// Each program's scene, as its worker bench-<program> (next to this
+// program) draws it.
 struct Scene {
   const char* name;
-  const char* worker;   // next to this program
+  std::string worker;
   const char* program;  // the real executable, for its size
   bool saver;           // drawn on the savers' 5 ms tick
 };
 
-const Scene scenes[] = {
-    {"viewer", "bench-planet-viewer", PLANET_VIEWER_PATH, false},
-    {"saver", "bench-planet-saver", PLANET_SAVER_PATH, true},
-    {"orrery", "bench-orrery-saver", ORRERY_SAVER_PATH, true},
-};
+std::vector<Scene> listScenes(const std::string& here) {
+  std::vector<Scene> scenes;
+  for (const Program* program : programs) {
+    const char* path = "";
+    for (const ProgramPath& each : programPaths) {
+      if (std::strcmp(each.name, program->name) == 0) path = each.path;
+    }
+    scenes.push_back(Scene{program->name, here + "/bench-" + program->name, path, program->kind == ProgramKind::saver});
+  }
+  return scenes;
+}
 
 struct Size {
   int width;
@@ -193,17 +204,18 @@ int main(int argc, char** argv) {
     }
   }
 
-  const std::string here = selfDirectory();
-  constexpr int sceneCount = sizeof(scenes) / sizeof(scenes[0]);
+  const std::vector<Scene> scenes = listScenes(selfDirectory());
+  const int sceneCount = static_cast<int>(scenes.size());
   constexpr int sizeCount = sizeof(sizes) / sizeof(sizes[0]);
-  Cell cells[sceneCount][sizeCount][2];
+  std::vector<std::vector<std::vector<Cell>>> cells(
+      scenes.size(), std::vector<std::vector<Cell>>(sizeCount, std::vector<Cell>(2)));
   for (int run = 0; run < runs; ++run) {
     for (int s = 0; s < sceneCount; ++s) {
       for (int z = 0; z < sizeCount; ++z) {
         for (int p = 0; p < 2; ++p) {
           // Alternate which path goes first, so neither always runs on a warmer machine.
           const int path = (run % 2 == 0) ? p : 1 - p;
-          if (!runWorker(here + "/" + scenes[s].worker, sizes[z], frames, paths[path], cells[s][z][path])) return 1;
+          if (!runWorker(scenes[s].worker, sizes[z], frames, paths[path], cells[s][z][path])) return 1;
         }
       }
     }
@@ -212,9 +224,9 @@ int main(int argc, char** argv) {
 
   std::printf("%d frames x %d runs per figure; ratio = straightforward / fast (above 1: the fast path is better)\n\n",
               frames, runs);
-  std::printf("%-7s %-9s | %-21s | %-21s | %-21s | %-21s | %-21s\n", "scene", "size", "median ms/frame",
+  std::printf("%-13s %-9s | %-21s | %-21s | %-21s | %-21s | %-21s\n", "scene", "size", "median ms/frame",
               "p90 ms/frame", "median CPU ms/frame", "set-up ms", "peak resident MiB");
-  std::printf("%-7s %-9s |", "", "");
+  std::printf("%-13s %-9s |", "", "");
   for (int group = 0; group < 5; ++group) std::printf(" %6s %6s %7s |", "plain", "fast", "ratio");
   std::printf("\n");
   std::FILE* json = std::fopen(jsonPath.c_str(), "w");
@@ -240,7 +252,7 @@ int main(int argc, char** argv) {
       char size[32];
       std::snprintf(size, sizeof(size), "%dx%d", sizes[z].width, sizes[z].height);
       std::printf(
-          "%-7s %-9s | %6.2f %6.2f %6.2fx | %6.2f %6.2f %6.2fx | %6.2f %6.2f %6.2fx | %6.1f %6.1f %6.2fx | %6.1f %6.1f "
+          "%-13s %-9s | %6.2f %6.2f %6.2fx | %6.2f %6.2f %6.2fx | %6.2f %6.2f %6.2fx | %6.1f %6.1f %6.2fx | %6.1f %6.1f "
           "%6.2fx\n",
           scenes[s].name, size, plain.median, fast.median, ratio(plain.median, fast.median), plain.p90, fast.p90,
           ratio(plain.p90, fast.p90), plain.cpuMedian, fast.cpuMedian, ratio(plain.cpuMedian, fast.cpuMedian),
@@ -265,7 +277,7 @@ int main(int argc, char** argv) {
   const Size& costSize = sizes[savingCostSize];
   std::printf("\na minute of saving at %dx%d: a frame each %.0f ms tick, fewer when a frame takes longer\n",
               costSize.width, costSize.height, tickMilliseconds);
-  std::printf("%-7s %-16s %9s %13s %11s %14s\n", "saver", "path", "ms/frame", "CPU ms/frame", "frames/min",
+  std::printf("%-13s %-16s %9s %13s %11s %14s\n", "saver", "path", "ms/frame", "CPU ms/frame", "frames/min",
               "CPU s/minute");
   std::fprintf(json, "\n  ],\n  \"saving_%dx%d\": [", costSize.width, costSize.height);
   bool firstCost = true;
@@ -273,7 +285,7 @@ int main(int argc, char** argv) {
     if (!scenes[s].saver) continue;
     for (int p = 0; p < 2; ++p) {
       const Figures f = summarise(cells[s][savingCostSize][p]);
-      std::printf("%-7s %-16s %9.2f %13.2f %11.0f %14.1f\n", scenes[s].name, paths[p], f.median, f.cpuMedian,
+      std::printf("%-13s %-16s %9.2f %13.2f %11.0f %14.1f\n", scenes[s].name, paths[p], f.median, f.cpuMedian,
                   framesPerMinute(f), cpuSecondsPerMinute(f));
       std::fprintf(json,
                    "%s\n    {\"scene\": \"%s\", \"path\": \"%s\", \"frames_per_minute\": %.0f, "
@@ -286,7 +298,7 @@ int main(int argc, char** argv) {
   std::printf("\nexecutables (one binary carries both paths):");
   for (int s = 0; s < sceneCount; ++s) {
     const long bytes = fileSize(scenes[s].program);
-    const char* name = std::strrchr(scenes[s].program, '/') + 1;
+    const char* name = scenes[s].name;
     std::printf(" %s %.1f KiB%s", name, static_cast<double>(bytes) / 1024.0, s + 1 < sceneCount ? "," : "\n");
     std::fprintf(json, "%s\"%s\": %ld", s == 0 ? "" : ", ", name, bytes);
   }

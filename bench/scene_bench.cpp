@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // One scene of one program, headless: set-up time and the time of every
 // frame, for the drawing path named on the command line. Built once per
-// program (each carries its own pictures under its own ids); orrelia-bench
-// runs these and gathers what they print.
+// program of the program table (each carries its own pictures under its own
+// ids); orrelia-bench runs these and gathers what they print.
 //
 //   bench-<program> WIDTH HEIGHT FRAMES fast|straightforward
 //
@@ -20,19 +20,23 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pictures/program_pictures.h"
 #include "platform/headless_gl.h"
-#include "saver/saver_glue.h"
 #include "scene/drawing_path.h"
 #include "scene/orrery.h"
+#include "scene/perspective.h"
 #include "scene/planet_scene.h"
-#include "textures/program_pictures.h"
-#include "viewer/viewer.h"
+#include "scene/programs.h"
 
 namespace {
 
-enum class BenchScene { viewer, saver, orrery };
-
-constexpr BenchScene benchScene = BenchScene::BENCH_SCENE;
+// The program whose scene this worker draws, from the program table.
+const Program& program = BENCH_PROGRAM;
+// The planet scene in its configuration, or null: the orrery. (Read through a
+// function: the worker of each program would otherwise be warned that its
+// own record's pointer is never null.)
+const PlanetSceneConfig* planetSceneOf(const Program& drawn) { return drawn.planetScene; }
+const PlanetSceneConfig* const planetScene = planetSceneOf(program);
 constexpr int maxFrames = 100000;
 constexpr int warmUpFrames = 10;  // shader variants are compiled on first use
 
@@ -47,55 +51,39 @@ double processCpuMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+// As the program's host does it: the planet scene's hosts set the program's
+// projection before the scene's set-up; the orrery sets its own.
 double setUpScene(int width, int height) {
   const auto start = std::chrono::steady_clock::now();
-  // Each program's host sets its own projection before the scene's set-up
-  // (the orrery sets its own).
-  switch (benchScene) {
-    case BenchScene::viewer:
-      setProgramBitmaps(planetViewerBitmaps);
-      setViewerProjection(width, height);
-      initPlanetScene(viewerSceneConfig);
-      break;
-    case BenchScene::saver:
-      setProgramBitmaps(planetSaverBitmaps);
-      setSaverProjection(width, height);
-      initPlanetScene(saverSceneConfig);
-      break;
-    case BenchScene::orrery:
-      setProgramBitmaps(orrerySaverBitmaps);
-      initOrrery(width, height);
-      break;
+  setProgramBitmaps(PROGRAM_BITMAPS);
+  if (planetScene != nullptr) {
+    setProgramProjection(program, width, height);
+    initPlanetScene(*planetScene);
+  } else {
+    initOrrery(width, height);
   }
   glFinish();
   return millisecondsSince(start);
 }
 
-// The hosts advance the planet clock by the milliseconds between frames:
-// about 16 in the viewer (a frame of a display's rate), 5 in the saver.
+// The planet scene's clock advances by the program's benchmark step each
+// frame; the orrery steps once per frame.
 SceneClock clock = {};
 
 void drawFrame() {
-  switch (benchScene) {
-    case BenchScene::viewer:
-      advanceSceneClock(clock, viewerSceneConfig, 16);
-      drawPlanetScene(clock);
-      break;
-    case BenchScene::saver:
-      advanceSceneClock(clock, saverSceneConfig, 5);
-      drawPlanetScene(clock);
-      break;
-    case BenchScene::orrery:
-      drawOrrery();
-      break;
+  if (planetScene != nullptr) {
+    advanceSceneClock(clock, *planetScene, program.benchStepMilliseconds);
+    drawPlanetScene(clock);
+  } else {
+    drawOrrery();
   }
 }
 
 void setPath(DrawingPath path) {
-  if (benchScene == BenchScene::orrery) {
-    setOrreryDrawingPath(path);
-  } else {
+  if (planetScene != nullptr) {
     setPlanetSceneDrawingPath(path);
+  } else {
+    setOrreryDrawingPath(path);
   }
 }
 

@@ -2,10 +2,11 @@
 // orrery-saver: the orrery, stepped once per tick of a 5 ms timer; its speed
 // follows the rate of the ticks.
 
+#include "pictures/program_pictures.h"
 #include "platform/saver_host.h"
-#include "textures/program_pictures.h"
 #include "saver/saver_glue.h"
 #include "scene/orrery.h"
+#include "scene/programs.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ intptr_t ScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam
       // grows with its dialog): only the viewport and projection follow.
       WindowRect client;
       getClientRect(window, &client);
-      setOrreryProjection(client.right - client.left, client.bottom - client.top);
+      setProgramProjection(orrerySaverProgram, client.right - client.left, client.bottom - client.top);
       break;
     }
     case WM_TIMER: {

@@ -2,12 +2,13 @@
 // planet-saver: the planet scene in its saver configuration, one frame per
 // tick of a 5 ms timer, advanced by the milliseconds between ticks.
 
+#include "pictures/program_pictures.h"
 #include "platform/checked_frames.h"
 #include "platform/clock.h"
 #include "platform/saver_host.h"
-#include "textures/program_pictures.h"
 #include "saver/saver_glue.h"
 #include "scene/planet_scene.h"
+#include "scene/programs.h"
 
 namespace {
 

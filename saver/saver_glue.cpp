@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "platform/saver_host.h"
+#include "scene/perspective.h"
+#include "scene/programs.h"
 
 GlContext createSaverContext(WindowHandle window) {
   DeviceContext deviceContext = getDeviceContext(window);
@@ -23,6 +25,8 @@ GlContext createSaverContext(WindowHandle window) {
   releaseDeviceContext(window, deviceContext);
   return context;
 }
+
+void setSaverProjection(int32_t width, int32_t height) { setProgramProjection(planetSaverProgram, width, height); }
 
 // Neither saver has settings: no dialog classes to register, and a configure
 // request shows nothing.

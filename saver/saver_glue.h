@@ -14,6 +14,7 @@
 // checked: with no context the saver still runs, drawing nothing.
 GlContext createSaverContext(WindowHandle window);
 
-// planet-saver's projection: 45 degrees, near 0.1, far 200. A zero height is
-// taken as 1 for the viewport and the aspect alike.
+// planet-saver's projection: 45 degrees, near 0.1, far 200, from its record
+// (setProgramProjection, scene/perspective.h). A zero height is taken as 1
+// for the viewport and the aspect alike.
 void setSaverProjection(int32_t width, int32_t height);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// orrelia-xscreensaver-setup: lists planet-saver and orrery-saver, with their
-// display names, in the programs list of the user's ~/.xscreensaver (or,
+// orrelia-xscreensaver-setup: lists the savers of the program table
+// (scene/programs.h), with their display names, in the programs list of the
+// user's ~/.xscreensaver (or,
 // with --remove, takes them out again). xscreensaver has no folder where a
 // saver could register itself, so this edits the user's own file, never
 // losing what is in it: the new file is written beside the old one and
@@ -22,8 +23,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "saver/xscreensaver_list.h"
+#include "scene/programs.h"
 
 namespace {
 
@@ -171,14 +174,23 @@ int main(int argc, char** argv) {
   // install) by their full path, which xscreensaver runs as written.
   const std::string folder = saverFolder(givenSaverFolder);
   const std::string prefix = folder == hackFolder ? "" : folder + "/";
-  const std::string planetCommand = prefix + "planet-saver --root";
-  const std::string orreryCommand = prefix + "orrery-saver --root";
-  const SaverListEntry ours[] = {{"Planet Saver", planetCommand.c_str()}, {"Orrery Saver", orreryCommand.c_str()}};
+  // Every saver of the program table, under the label desktops list it by.
+  std::vector<std::string> commands;
+  std::string labels;
+  for (const Program* saver : programs) {
+    if (saver->kind != ProgramKind::saver) continue;
+    commands.push_back(prefix + saver->name + " --root");
+    labels += (labels.empty() ? "" : " and ") + std::string(saver->label);
+  }
+  std::vector<SaverListEntry> ours;
+  for (const Program* saver : programs) {
+    if (saver->kind == ProgramKind::saver) ours.push_back({saver->label, commands[ours.size()].c_str()});
+  }
 
   std::string edited;
   std::string problem;
-  const SaverListOutcome outcome =
-      editSaverList(exists ? &preferences : nullptr, defaults, edit, ours, 2, &edited, &problem);
+  const SaverListOutcome outcome = editSaverList(exists ? &preferences : nullptr, defaults, edit, ours.data(),
+                                                 static_cast<int>(ours.size()), &edited, &problem);
   if (outcome == SaverListOutcome::refused) {
     if (!exists && defaultsError != 0)
       problem += " (" + std::string(defaultsPath) + ": " + std::strerror(defaultsError) + "; is xscreensaver installed?)";
@@ -188,7 +200,7 @@ int main(int argc, char** argv) {
   }
   if (outcome == SaverListOutcome::unchanged) {
     std::printf("%s: %s\n", program,
-                edit == SaverListEdit::add ? "Planet Saver and Orrery Saver are listed already; nothing to do"
+                edit == SaverListEdit::add ? (labels + " are listed already; nothing to do").c_str()
                                            : "neither saver is listed; nothing to do");
     return 0;
   }
@@ -197,7 +209,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("%s: %s %s%s\n", program,
-              edit == SaverListEdit::add ? "listed Planet Saver and Orrery Saver in" : "took the savers out of",
+              edit == SaverListEdit::add ? ("listed " + labels + " in").c_str() : "took the savers out of",
               path.c_str(), exists ? (" (the old file is kept as " + backup + ")").c_str() : "");
   return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "scene/frame_memory.h"
 #include "scene/perspective.h"
+#include "scene/programs.h"
 #include "scene/sphere_coverage.h"
 #include "scene/sphere_mesh.h"
 #include "textures/texture_set.h"
@@ -28,7 +29,7 @@ struct AngleStep {
 constexpr int keepSlot = -1;  // the moon wears the picture still bound
 
 // The slot of a picture in the orrery's texture table.
-constexpr int slotOf(Picture picture) { return pictureSlot(orrerySaverPictures, picture); }
+constexpr int slotOf(Picture picture) { return pictureSlot(*orrerySaverProgram.pictures, picture); }
 
 struct OrreryMoon {
   int slot;             // texture slot, or keepSlot
@@ -278,11 +279,9 @@ void drawPlanet(const OrreryPlanet& planet) {
 
 }  // namespace
 
-void setOrreryProjection(int32_t width, int32_t height) { setPerspective(width, height, 1.0, 1000.0); }
-
 void initOrrery(int32_t width, int32_t height) {
-  setOrreryProjection(width, height);
-  loadTextureSet(orreryTextureTable, textures);
+  setProgramProjection(orrerySaverProgram, width, height);
+  loadTextureSet(*orrerySaverProgram.pictures, textures);
   glEnable(GL_LIGHTING);
   // All four, since light 1's own diffuse and specular default to black.
   glLightfv(GL_LIGHT1, GL_AMBIENT, lightAmbient);

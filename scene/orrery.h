@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "scene/drawing_path.h"
+#include "scene/perspective.h"
 
 // The orrery's angles in degrees, zero at program start. Only drawOrrery
 // changes them, each by its own single-precision step per call; they are
@@ -44,11 +45,9 @@ constexpr int orreryStarCount = 500;
 // loaded. The angles are left alone.
 void initOrrery(int32_t width, int32_t height);
 
-// The first steps of initOrrery alone: viewport and projection for a client
-// area of width x height (a height of 0 counts as 1), leaving matrix mode
-// GL_MODELVIEW with the identity loaded. For a window whose size changed;
-// the light keeps its place, as it is held in eye coordinates.
-void setOrreryProjection(int32_t width, int32_t height);
+// Its first step alone, for a window whose size changed, is the orrery's
+// projection (setProgramProjection, scene/perspective.h): the light keeps its
+// place, as it is held in eye coordinates.
 
 // Draws one frame into the back buffer (stars, Sun, planets and their moons)
 // and steps every angle once. Needs initOrrery on the current context; the

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "scene/frame_memory.h"
+#include "scene/programs.h"
 #include "scene/sphere_coverage.h"
 #include "scene/sphere_mesh.h"
 

@@ -31,6 +31,36 @@ struct SceneSlots {
   int of[scenePictureCount];
 };
 
+// What each picture of the scene shows: the same in both programs, which
+// carry the pictures in different slot orders.
+inline constexpr Picture scenePictures[scenePictureCount] = {
+    Picture::sunGlow,        Picture::invertedGlowMask, Picture::orangeCratered,     Picture::venusClouds,
+    Picture::earth,          Picture::marsRed,          Picture::jupiterBands,       Picture::saturnBands,
+    Picture::blueWavyBands,  Picture::neptuneBlue,      Picture::blueGreyCloudBands, Picture::greySpeckled,
+    Picture::ioVolcanic,     Picture::greyDarkPatches,  Picture::darkGreyBrightPatches, Picture::iceLineNetwork,
+    Picture::greyDarkSpots,  Picture::ringSystem,
+};
+
+// The slot of each picture of the scene in a program's table; -1 for a
+// picture the table lacks.
+constexpr SceneSlots sceneSlotsIn(const TextureTable& table) {
+  SceneSlots slots = {};
+  for (int picture = 0; picture < scenePictureCount; ++picture) slots.of[picture] = pictureSlot(table, scenePictures[picture]);
+  return slots;
+}
+
+constexpr bool carriesEveryScenePicture(const TextureTable& table) {
+  for (Picture picture : scenePictures) {
+    if (pictureSlot(table, picture) < 0) return false;
+  }
+  return true;
+}
+
+// A rate of the clock: the single-precision value nearest 1/N degrees per
+// millisecond, a full turn in 360 x N milliseconds. (Float division is
+// correctly rounded.)
+constexpr float turnEvery(int n) { return 1.0f / static_cast<float>(n); }
+
 // Spheres whose tessellation the two programs choose differently.
 enum SphereDetail { mercuryDetail, venusDetail, earthDetail, marsDetail, moonDetail, largeBodyDetail,
                     sphereDetailCount };
@@ -55,8 +85,8 @@ struct PlanetSceneConfig {
   GLenum ringDestinationFactor;
 };
 
-extern const PlanetSceneConfig viewerSceneConfig;
-extern const PlanetSceneConfig saverSceneConfig;
+// The two configurations, viewerSceneConfig and saverSceneConfig, are part of
+// their programs' records (scene/programs.h).
 
 constexpr int starCount = 500;
 

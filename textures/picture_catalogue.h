@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: MIT
-// Every picture the programs carry, and each program's texture table: the
-// one place that numbers them. The generator paints and embeds the pictures
-// from it (tools/make_pictures.cpp), the texture tables are read from it
-// (textures/texture_tables.cpp), the scenes name their slots through it, and
-// the tests check the programs against it.
+// Every picture the programs carry: the one list of them, with the file the
+// generator writes for each (tools/make_pictures.cpp), what it shows and its
+// size. Which program carries which picture, in which slot and under which
+// bitmap id, is each program's texture table (scene/programs.h).
 #pragma once
 
 #include <cstdint>
@@ -92,95 +91,6 @@ struct CarriedPicture {
   uint8_t id;
 };
 
-// Each program's texture table, in slot order: slot i gets the picture of
-// entry i. The scenes bind by slot, so the order is theirs.
-inline constexpr CarriedPicture orrerySaverPictures[] = {
-    {Picture::earth, 124},
-    {Picture::greySpeckled, 108},
-    {Picture::fierySun, 149},
-    {Picture::orangeCratered, 105},
-    {Picture::venusClouds, 128},
-    {Picture::marsRed, 104},
-    {Picture::jupiterBands, 103},
-    {Picture::saturnBands, 113},
-    {Picture::blueWavyBands, 127},
-    {Picture::neptuneBlue, 109},
-    {Picture::blueGreyCloudBands, 111},
-    {Picture::ioVolcanic, 102},
-    {Picture::iceLineNetwork, 125},
-    {Picture::greyDarkPatches, 119},
-    {Picture::darkGreyBrightPatches, 121},
-    {Picture::whiteIcySmooth, 112},
-    {Picture::greyOneLargeCrater, 106},
-    {Picture::greyGrooves, 117},
-    {Picture::greyDenselyCratered, 123},
-    {Picture::orangeHaze, 118},
-    {Picture::greySwirled, 107},
-    {Picture::greyFaintRidges, 120},
-    {Picture::greyBrightStreaks, 129},
-    {Picture::greyDarkSpots, 110},
-    {Picture::plainSmoothGrey, 126},
-    {Picture::brownBeigeStreaked, 122},
-    {Picture::radialWhiteGlow, 153},
-};
-
-inline constexpr CarriedPicture planetSaverPictures[] = {
-    {Picture::sunGlow, 101},
-    {Picture::invertedGlowMask, 103},
-    {Picture::orangeCratered, 104},
-    {Picture::venusClouds, 105},
-    {Picture::earth, 108},
-    {Picture::greySpeckled, 107},
-    {Picture::marsRed, 106},
-    {Picture::jupiterBands, 114},
-    {Picture::ioVolcanic, 113},
-    {Picture::greyDarkPatches, 112},
-    {Picture::darkGreyBrightPatches, 110},
-    {Picture::iceLineNetwork, 111},
-    {Picture::blueWavyBands, 109},
-    {Picture::greyDarkSpots, 115},
-    {Picture::neptuneBlue, 119},
-    {Picture::blueGreyCloudBands, 118},
-    {Picture::saturnBands, 116},
-    {Picture::ringSystem, 120},
-};
-
-inline constexpr CarriedPicture planetViewerPictures[] = {
-    {Picture::sunGlow, 104},
-    {Picture::invertedGlowMask, 108},
-    {Picture::orangeCratered, 107},
-    {Picture::venusClouds, 109},
-    {Picture::earth, 110},
-    {Picture::marsRed, 111},
-    {Picture::jupiterBands, 112},
-    {Picture::saturnBands, 113},
-    {Picture::blueWavyBands, 114},
-    {Picture::neptuneBlue, 115},
-    {Picture::blueGreyCloudBands, 116},
-    {Picture::greySpeckled, 117},
-    {Picture::ioVolcanic, 118},
-    {Picture::greyDarkPatches, 121},  // 121 before 119
-    {Picture::darkGreyBrightPatches, 119},
-    {Picture::iceLineNetwork, 120},
-    {Picture::greyDarkSpots, 122},
-    {Picture::ringSystem, 123},
-};
-
-template <int count>
-constexpr int countOf(const CarriedPicture (&)[count]) {
-  return count;
-}
-
-// The slot of a picture in a program's table; -1 when the program does not
-// carry it (a compile error where a constant needs it).
-template <int count>
-constexpr int pictureSlot(const CarriedPicture (&slots)[count], Picture picture) {
-  for (int slot = 0; slot < count; ++slot) {
-    if (slots[slot].picture == picture) return slot;
-  }
-  return -1;
-}
-
 constexpr const PictureInfo& pictureInfo(Picture picture) { return pictureInfos[static_cast<int>(picture)]; }
 
 namespace pictureCatalogueChecks {
@@ -192,24 +102,7 @@ constexpr bool infosInOrder() {
   return true;
 }
 
-// A program carries each picture at most once, under ids that differ.
-template <int count>
-constexpr bool carriedOnceEach(const CarriedPicture (&slots)[count]) {
-  for (int a = 0; a < count; ++a) {
-    for (int b = a + 1; b < count; ++b) {
-      if (slots[a].picture == slots[b].picture || slots[a].id == slots[b].id) return false;
-    }
-  }
-  return true;
-}
-
 static_assert(static_cast<int>(Picture::ringSystem) + 1 == pictureCount, "every picture has its entry");
 static_assert(infosInOrder(), "pictureInfos lists the pictures in their order");
-static_assert(carriedOnceEach(orrerySaverPictures) && carriedOnceEach(planetSaverPictures) &&
-                  carriedOnceEach(planetViewerPictures),
-              "a program carries each picture once, each under an id of its own");
-static_assert(countOf(orrerySaverPictures) == 27 && countOf(planetSaverPictures) == 18 &&
-                  countOf(planetViewerPictures) == 18,
-              "27 orrery slots, 18 planet slots");
 
 }  // namespace pictureCatalogueChecks

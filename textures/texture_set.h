@@ -2,9 +2,9 @@
 // Texture tables and the loader that turns one into mipmapped GL textures.
 //
 // A program's TextureTable lists its pictures and their bitmap ids in slot
-// order (textures/picture_catalogue.h); loadTextureSet gives slot i the
-// picture of table entry i, loaded from the program's own bitmaps. Scenes
-// bind textures only by slot number.
+// order (each program's record, scene/programs.h); loadTextureSet gives slot
+// i the picture of table entry i, loaded from the program's own bitmaps.
+// Scenes bind textures only by slot number.
 #pragma once
 
 #include <GL/gl.h>
@@ -23,9 +23,20 @@ struct TextureSet {
   GLuint names[maxTextureSlots];
 };
 
-extern const TextureTable orreryTextureTable;       // 27 slots
-extern const TextureTable planetSaverTextureTable;  // 18 slots
-extern const TextureTable planetViewerTextureTable; // 18 slots
+// The table over a constant array of slots.
+template <int count>
+constexpr TextureTable textureTableOf(const CarriedPicture (&slots)[count]) {
+  return TextureTable{slots, count};
+}
+
+// The slot of a picture in a table; -1 when the table does not carry it (a
+// compile error where a constant needs it).
+constexpr int pictureSlot(const TextureTable& table, Picture picture) {
+  for (int slot = 0; slot < table.count; ++slot) {
+    if (table.slots[slot].picture == picture) return slot;
+  }
+  return -1;
+}
 
 // Fills `set` from `table` in the current GL context: one glGenTextures for
 // every slot, then each picture mipmapped into its slot. A picture that cannot

@@ -7,6 +7,10 @@ if(NOT MONTAGE)
 endif()
 
 file(STRINGS ${PICTURE_DIR}/manifest.txt lines)
+# The first line marks the programs: "# OS orrery-saver PS planet-saver ...".
+list(POP_FRONT lines legend)
+string(REGEX REPLACE "^# " "" legend "${legend}")
+string(REGEX REPLACE "([^ ]+ [^ ]+) " "\\1, " legend "${legend}")
 set(arguments)
 foreach(line IN LISTS lines)
   string(REPLACE "\t" ";" fields "${line}")
@@ -21,7 +25,7 @@ endforeach()
 execute_process(
   COMMAND ${MONTAGE} -font DejaVu-Sans -pointsize 10 -background "#202020" -fill "#e8e8e8"
           ${arguments} -geometry 176x176+6+4 -tile 6x
-          -title "Orrelia pictures (north up) with resource ids in O orrery-saver, S planet-saver, V planet-viewer"
+          -title "Orrelia pictures (north up) with resource ids in ${legend}"
           -depth 8 -define png:compression-level=9 PNG24:${OUTPUT}
   RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -24,9 +24,13 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]?$ ]]; then
   exit 2
 fi
 
+# The savers of the program list (scene/programs.cmake), a name a line.
+savers=$(sed -n 's/^ *"\([a-z-]*\)|saver|.*/\1/p' "$root/scene/programs.cmake")
+
 bash "$root/tools/setup-debian.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target planet-viewer planet-saver orrery-saver >/dev/null
+# shellcheck disable=SC2086 # one target a saver
+cmake --build "$build" -j "$(nproc)" --target planet-viewer $savers >/dev/null
 
 scratch=$(mktemp -d)
 serverPid=
@@ -116,7 +120,7 @@ record planet-viewer "$window"
 xdotool windowfocus --sync "$window" key Escape
 endProgram || { echo "make-previews: planet-viewer failed: $(cat "$scratch/planet-viewer.log")" >&2; exit 1; }
 
-for saver in planet-saver orrery-saver; do
+for saver in $savers; do
   setsid "$build/saver/$saver" --window >"$scratch/$saver.log" 2>&1 &
   programPid=$!
   window=$(findWindow "$saver")

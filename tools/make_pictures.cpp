@@ -1,21 +1,32 @@
 // SPDX-License-Identifier: MIT
 // make-pictures: paints every picture of the picture catalogue
 // (textures/picture_catalogue.h), writes each as a stored 24-bit bitmap, and
-// writes for each program the source that embeds its pictures under its own
-// resource ids, in its slot order.
+// writes what embeds each program's pictures, from the program table
+// (scene/programs.h).
 //
-//   make-pictures OUTPUT_DIR
+//   make-pictures OUTPUT_DIR [--embed elf]
 //
 // writes OUTPUT_DIR/<picture>.bmp (30 pictures), icon.bmp (4-bit),
 // icon.png, icon_<size>.png for the desktop's larger icon sizes,
-// manifest.txt (for the contact sheet) and, per program,
-// <program>_bitmaps.cpp. The output is the same on every run.
+// manifest.txt (for the contact sheet), program_pictures.h, which declares
+// each program's table of embedded pictures (<identifier>Bitmaps), and
+// every_program_pictures.h, which lists them all for code that links every
+// program's pictures (the tests).
+//
+// How a program carries its pictures depends on its executable's object
+// format. With --embed elf it writes, per program, <file>_bitmaps.cpp: the
+// pictures pulled into a read-only ELF section and the table over them, in
+// slot order, under the program's own ids. Formats whose programs carry
+// their pictures as resources of their own (PE/COFF) get no such source; the
+// platform's build makes them from the same table. The output is the same on
+// every run.
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "scene/programs.h"
 #include "textures/picture_catalogue.h"
 #include "tools/file_writers.h"
 #include "tools/painters.h"
@@ -69,24 +80,39 @@ constexpr bool makersInOrder() {
 }
 static_assert(makersInOrder(), "one painter for each picture, in the catalogue's order");
 
-struct ProgramEntry {
-  const char* name;        // the executable
-  const char* identifier;  // prefix of its generated C++ names
-  const char* file;        // prefix of its generated files
-  const char* symbol;      // prefix of its assembler symbols
-  const CarriedPicture* slots;  // its texture table, slot order
-  int slotCount;
-};
+// The names the build gives a program's generated files and symbols: its
+// name's words joined by "_" (planet_viewer), and in lower camel case
+// (planetViewer). tools/CMakeLists.txt derives the same from the same name.
+std::string fileNameOf(const Program& program) {
+  std::string file = program.name;
+  for (char& c : file) c = c == '-' ? '_' : c;
+  return file;
+}
 
-const ProgramEntry programCatalog[] = {
-    {"orrery-saver", "orrerySaver", "orrery_saver", "orreliaOrrerySaverBitmap", orrerySaverPictures,
-     countOf(orrerySaverPictures)},
-    {"planet-saver", "planetSaver", "planet_saver", "orreliaPlanetSaverBitmap", planetSaverPictures,
-     countOf(planetSaverPictures)},
-    {"planet-viewer", "planetViewer", "planet_viewer", "orreliaPlanetViewerBitmap", planetViewerPictures,
-     countOf(planetViewerPictures)},
-};
-constexpr int programCount = sizeof(programCatalog) / sizeof(programCatalog[0]);
+std::string identifierOf(const Program& program) {
+  std::string identifier;
+  bool wordStart = false;
+  for (const char* c = program.name; *c != '\0'; ++c) {
+    if (*c == '-') {
+      wordStart = true;
+      continue;
+    }
+    identifier += wordStart ? static_cast<char>(*c - 'a' + 'A') : *c;
+    wordStart = false;
+  }
+  return identifier;
+}
+
+// The mark of a program on the contact sheet: its words' initials (PV).
+std::string markOf(const Program& program) {
+  std::string mark;
+  bool wordStart = true;
+  for (const char* c = program.name; *c != '\0'; ++c) {
+    if (wordStart && *c != '-') mark += static_cast<char>(*c - 'a' + 'A');
+    wordStart = *c == '-';
+  }
+  return mark;
+}
 
 struct PaintedPicture {
   std::vector<uint8_t> bytes;
@@ -116,21 +142,25 @@ std::string quoteForAssembler(const std::string& path) {
 
 std::vector<uint8_t> convertToBytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-// The data source: the pictures pulled in by the assembler's .incbin (fast
-// to compile, unlike a large array initialiser) and the table over them.
-std::string composeDataSource(int programIndex, const std::string& directory,
-                            const std::vector<PaintedPicture>& painted) {
-  const ProgramEntry& program = programCatalog[programIndex];
+// The ELF embedding: the pictures pulled in by the assembler's .incbin (fast
+// to compile, unlike a large array initialiser) into a read-only section,
+// and the table over them.
+std::string composeElfSource(const Program& program, const std::string& directory,
+                             const std::vector<PaintedPicture>& painted) {
+  const std::string identifier = identifierOf(program);
+  std::string symbolPrefix = "orrelia" + identifier + "Bitmap";
+  symbolPrefix[7] = static_cast<char>(symbolPrefix[7] - 'a' + 'A');
   std::string text = "// Generated by make-pictures: the pictures of " + std::string(program.name) +
-                     ", in texture-slot order. Do not edit.\n#include \"textures/program_pictures.h\"\n\n__asm__(R\"orrelia(\n"
+                     ", in texture-slot order. Do not edit.\n#include \"program_pictures.h\"\n\n__asm__(R\"orrelia(\n"
                      "  .pushsection .rodata.orrelia_bitmaps,\"a\"\n";
   std::string declarations;
   std::string entries;
-  for (int slot = 0; slot < program.slotCount; ++slot) {
-    const int id = program.slots[slot].id;
-    const PictureInfo* picture = &pictureInfo(program.slots[slot].picture);
-    size_t size = painted[static_cast<size_t>(program.slots[slot].picture)].bytes.size();
-    std::string symbol = program.symbol + std::to_string(id);
+  const TextureTable& table = *program.pictures;
+  for (int slot = 0; slot < table.count; ++slot) {
+    const int id = table.slots[slot].id;
+    const PictureInfo* picture = &pictureInfo(table.slots[slot].picture);
+    size_t size = painted[static_cast<size_t>(table.slots[slot].picture)].bytes.size();
+    std::string symbol = symbolPrefix + std::to_string(id);
     text += "  .balign 4\n  .globl " + symbol + "\n  .hidden " + symbol + "\n  .type " + symbol + ", %object\n" +
             symbol + ":\n  .incbin \"" + quoteForAssembler(joinPath(directory, std::string(picture->file) + ".bmp")) +
             "\"\n  .size " + symbol + ", " + std::to_string(size) + "\n";
@@ -138,8 +168,7 @@ std::string composeDataSource(int programIndex, const std::string& directory,
     entries += "    {" + std::to_string(id) + ", " + symbol + ", " + std::to_string(size) + "},  // " +
                picture->content + "\n";
   }
-  std::string count = std::to_string(program.slotCount);
-  std::string identifier = program.identifier;
+  std::string count = std::to_string(table.count);
   text += "  .popsection\n)orrelia\");\n\nextern \"C\" {\n" + declarations + "}\n\n";
   text += "extern const BitmapResource " + identifier + "BitmapEntries[" + count + "];\n";
   text += "const BitmapResource " + identifier + "BitmapEntries[" + count + "] = {\n" + entries + "};\n\n";
@@ -147,19 +176,52 @@ std::string composeDataSource(int programIndex, const std::string& directory,
   return text;
 }
 
+// The declarations of every program's table of embedded pictures; a
+// program's entry hands its own to setProgramBitmaps.
+std::string composeProgramPicturesHeader() {
+  std::string text =
+      "// Generated by make-pictures from the program table (scene/programs.h). Do not edit.\n"
+      "// The table of pictures each program embeds, under a name of its own.\n"
+      "#pragma once\n\n#include \"platform/bitmaps.h\"\n\n";
+  for (const Program* program : programs) {
+    text += "extern const BitmapResourceTable " + identifierOf(*program) + "Bitmaps;  // " + program->name + ", " +
+            std::to_string(program->pictures->count) + " pictures\n";
+  }
+  return text;
+}
+
+// Every program's embedded pictures by its name, for code that links them all.
+std::string composeEveryProgramPicturesHeader() {
+  std::string text =
+      "// Generated by make-pictures from the program table (scene/programs.h). Do not edit.\n"
+      "// Every program's embedded pictures, for code that links every program's\n"
+      "// pictures (the tests).\n"
+      "#pragma once\n\n#include \"program_pictures.h\"\n\n"
+      "struct ProgramPictures {\n  const char* program;\n  const BitmapResourceTable* bitmaps;\n};\n\n"
+      "inline const ProgramPictures everyProgramPictures[] = {\n";
+  for (const Program* program : programs)
+    text += "    {\"" + std::string(program->name) + "\", &" + identifierOf(*program) + "Bitmaps},\n";
+  text += "};\n";
+  return text;
+}
+
+// A first line "#" and the programs' marks (PV planet-viewer, ...), then a
+// line per picture: file, width, height, content and the ids it is carried
+// under, each after its program's mark.
 std::string composeManifest() {
-  std::string text;
+  std::string text = "#";
+  for (const Program* program : programs) text += " " + markOf(*program) + " " + program->name;
+  text += "\n";
   for (const PictureInfo& entry : pictureInfos) {
     text += std::string(entry.file) + ".bmp\t" + std::to_string(entry.width) + "\t" + std::to_string(entry.height) +
             "\t" + entry.content + "\t";
-    const char* programs[programCount] = {"O", "S", "V"};
     bool first = true;
-    for (int p = 0; p < programCount; ++p) {
-      for (int slot = 0; slot < programCatalog[p].slotCount; ++slot) {
-        if (programCatalog[p].slots[slot].picture != entry.picture) continue;
-        text += std::string(first ? "" : "  ") + programs[p] + std::to_string(programCatalog[p].slots[slot].id);
-        first = false;
-      }
+    for (const Program* program : programs) {
+      const TextureTable& table = *program->pictures;
+      const int slot = pictureSlot(table, entry.picture);
+      if (slot < 0) continue;
+      text += std::string(first ? "" : "  ") + markOf(*program) + std::to_string(table.slots[slot].id);
+      first = false;
     }
     text += "\n";
   }
@@ -191,8 +253,9 @@ bool writeIcon(const std::string& directory) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make-pictures OUTPUT_DIR\n");
+  const bool embedElf = argc == 4 && std::string(argv[2]) == "--embed" && std::string(argv[3]) == "elf";
+  if (argc != 2 && !embedElf) {
+    std::fprintf(stderr, "usage: make-pictures OUTPUT_DIR [--embed elf]\n");
     return 2;
   }
   std::string directory = argv[1];
@@ -214,12 +277,19 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  for (int p = 0; p < programCount; ++p) {
-    std::string data = composeDataSource(p, directory, painted);
-    std::string prefix = programCatalog[p].file;
-    if (!writeFile(joinPath(directory, prefix + "_bitmaps.cpp").c_str(), convertToBytes(data))) {
-      std::fprintf(stderr, "make-pictures: cannot write the sources of %s\n", programCatalog[p].name);
-      return 1;
+  if (!writeFile(joinPath(directory, "program_pictures.h").c_str(), convertToBytes(composeProgramPicturesHeader())) ||
+      !writeFile(joinPath(directory, "every_program_pictures.h").c_str(),
+                 convertToBytes(composeEveryProgramPicturesHeader()))) {
+    std::fprintf(stderr, "make-pictures: cannot write the headers in %s\n", directory.c_str());
+    return 1;
+  }
+  if (embedElf) {
+    for (const Program* program : programs) {
+      const std::string path = joinPath(directory, fileNameOf(*program) + "_bitmaps.cpp");
+      if (!writeFile(path.c_str(), convertToBytes(composeElfSource(*program, directory, painted)))) {
+        std::fprintf(stderr, "make-pictures: cannot write the sources of %s\n", program->name);
+        return 1;
+      }
     }
   }
   if (!writeIcon(directory) || !writeFile(joinPath(directory, "manifest.txt").c_str(), convertToBytes(composeManifest()))) {

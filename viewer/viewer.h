@@ -57,5 +57,4 @@ int registerViewerClass(const ViewerApp& app);
 int createViewerWindow(ViewerWindow& window);
 int destroyViewerWindow(ViewerWindow& window);
 int changeDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel);
-void setViewerProjection(int32_t width, int32_t height);
 intptr_t viewerWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);

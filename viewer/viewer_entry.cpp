@@ -6,6 +6,7 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "scene/planet_scene.h"
+#include "scene/programs.h"
 #include "viewer/viewer.h"
 
 int32_t keepRunning = 0;

@@ -4,6 +4,8 @@
 #include "platform/clock.h"
 #include "platform/display_mode.h"
 #include "platform/message_box.h"
+#include "scene/perspective.h"
+#include "scene/programs.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -109,7 +111,7 @@ int createViewerWindow(ViewerWindow& window) {
   // Whatever size messages came while the window was made and shown, the
   // build ends visible with the projection for the requested size.
   window.visible = 1;
-  setViewerProjection(window.width, window.height);
+  setProgramProjection(planetViewerProgram, window.width, window.height);
   std::memset(window.keys, 0, sizeof(*window.keys));
   window.lastTick = readMillisecondClock();
   return 1;
@@ -147,7 +149,9 @@ intptr_t viewerWindowProc(WindowHandle handle, uint32_t message, uintptr_t wPara
       if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) {
         window->visible = 1;
         // Before the build has made its context current there is nothing to set.
-        if (window->glContext != nullptr) setViewerProjection(lowWord(lParam), highWord(lParam));
+        if (window->glContext != nullptr) {
+          setProgramProjection(planetViewerProgram, lowWord(lParam), highWord(lParam));
+        }
         return 0;
       }
       if (wParam == SIZE_MINIMIZED) {

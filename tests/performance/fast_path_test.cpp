@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "saver/saver_glue.h"
+#include "pictures/program_pictures.h"
 #include "scene/orrery.h"
+#include "scene/perspective.h"
 #include "scene/planet_scene.h"
+#include "scene/programs.h"
 #include "tests/support/headless_gl.h"
-#include "textures/program_pictures.h"
-#include "viewer/viewer.h"
 
 namespace {
 
@@ -93,15 +93,11 @@ float starsChecksum() {
   return sum;
 }
 #else
-#if defined(SCENE_PROGRAM_planet_viewer)
-const PlanetSceneConfig& config = viewerSceneConfig;
-void setProjection(int width, int height) { setViewerProjection(width, height); }
-const uint32_t millisecondsPerFrame = 16;
-#else
-const PlanetSceneConfig& config = saverSceneConfig;
-void setProjection(int width, int height) { setSaverProjection(width, height); }
-const uint32_t millisecondsPerFrame = 5;
-#endif
+// The program's own configuration, projection and step per frame, as its
+// record gives them.
+const PlanetSceneConfig& config = *PROGRAM.planetScene;
+void setProjection(int width, int height) { setProgramProjection(PROGRAM, width, height); }
+const uint32_t millisecondsPerFrame = PROGRAM.benchStepMilliseconds;
 constexpr int frameCount = 20;
 bool isCompared(int) { return true; }
 SceneClock clock = {};

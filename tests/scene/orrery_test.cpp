@@ -24,9 +24,9 @@
 #include <new>
 #include <vector>
 
+#include "pictures/program_pictures.h"
 #include "scene/orrery.h"
 #include "tests/support/headless_gl.h"
-#include "textures/program_pictures.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "saver/saver_glue.h"
+#include "pictures/program_pictures.h"
+#include "scene/perspective.h"
 #include "scene/planet_scene.h"
+#include "scene/programs.h"
 #include "tests/support/headless_gl.h"
-#include "textures/program_pictures.h"
-#include "viewer/viewer.h"
 
 // Counts every C++ allocation of the process, so a test can show that a
 // frame makes none.
@@ -82,11 +82,7 @@ class PlanetSceneFrame : public testing::Test {
     setProgramBitmaps(PROGRAM_BITMAPS);
     ASSERT_TRUE(openHeadlessGl(width, height));
     // The projection of the configuration's program.
-    if (viewer) {
-      setViewerProjection(width, height);
-    } else {
-      setSaverProjection(width, height);
-    }
+    setProgramProjection(viewer ? planetViewerProgram : planetSaverProgram, width, height);
     initPlanetScene(config);
   }
   static void TearDownTestSuite() {

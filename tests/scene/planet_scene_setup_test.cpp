@@ -7,11 +7,11 @@
 #include <ctime>
 #include <vector>
 
-#include "saver/saver_glue.h"
+#include "pictures/program_pictures.h"
+#include "scene/perspective.h"
 #include "scene/planet_scene.h"
+#include "scene/programs.h"
 #include "tests/support/headless_gl.h"
-#include "textures/program_pictures.h"
-#include "viewer/viewer.h"
 
 namespace {
 
@@ -20,11 +20,7 @@ constexpr int height = 480;
 
 // What the hosts do before the set-up: their projection, then the identity.
 void setProjection(const PlanetSceneConfig* config) {
-  if (config == &viewerSceneConfig) {
-    setViewerProjection(width, height);
-  } else {
-    setSaverProjection(width, height);
-  }
+  setProgramProjection(config == &viewerSceneConfig ? planetViewerProgram : planetSaverProgram, width, height);
 }
 
 class PlanetSceneSetup : public testing::TestWithParam<const PlanetSceneConfig*> {

@@ -1,26 +1,35 @@
 // SPDX-License-Identifier: MIT
-// Each program as the picture catalogue has it, beside what the build made
-// of it: its texture table and the pictures it embeds.
+// Each program of the program table, beside what the build made of it: the
+// pictures it embeds.
 #pragma once
 
-#include "textures/picture_catalogue.h"
-#include "textures/program_pictures.h"
-#include "textures/texture_set.h"
+#include <cstring>
+#include <vector>
+
+#include "pictures/every_program_pictures.h"
+#include "scene/programs.h"
 
 struct CataloguedProgram {
   const char* name;
-  const TextureTable* table;
-  const BitmapResourceTable* embedded;
+  const Program* program;
+  const BitmapResourceTable* embedded;  // null when the build made no pictures for it
   const CarriedPicture* slots;
   int slotCount;
 };
 
-inline const CataloguedProgram cataloguedPrograms[] = {
-    {"orrery-saver", &orreryTextureTable, &orrerySaverBitmaps, orrerySaverPictures, countOf(orrerySaverPictures)},
-    {"planet-saver", &planetSaverTextureTable, &planetSaverBitmaps, planetSaverPictures, countOf(planetSaverPictures)},
-    {"planet-viewer", &planetViewerTextureTable, &planetViewerBitmaps, planetViewerPictures,
-     countOf(planetViewerPictures)},
-};
+inline std::vector<CataloguedProgram> catalogueEveryProgram() {
+  std::vector<CataloguedProgram> catalogued;
+  for (const Program* program : programs) {
+    const BitmapResourceTable* embedded = nullptr;
+    for (const ProgramPictures& pictures : everyProgramPictures) {
+      if (std::strcmp(pictures.program, program->name) == 0) embedded = pictures.bitmaps;
+    }
+    catalogued.push_back({program->name, program, embedded, program->pictures->slots, program->pictures->count});
+  }
+  return catalogued;
+}
+
+inline const std::vector<CataloguedProgram> cataloguedPrograms = catalogueEveryProgram();
 
 struct PictureSize {
   int width;

@@ -48,15 +48,16 @@ StoredPicture findPicture(const BitmapResourceTable& table, int id) {
   return picture;
 }
 
-// The picture as a program carries it, found through the catalogue.
-template <int count>
-StoredPicture findPicture(const BitmapResourceTable& table, const CarriedPicture (&slots)[count], Picture picture) {
+// The picture as a program carries it, found through its texture table.
+StoredPicture findPicture(const BitmapResourceTable& table, const TextureTable& slots, Picture picture) {
   const int slot = pictureSlot(slots, picture);
-  return slot < 0 ? StoredPicture{} : findPicture(table, slots[slot].id);
+  return slot < 0 ? StoredPicture{} : findPicture(table, slots.slots[slot].id);
 }
 
-StoredPicture findInOrrery(Picture picture) { return findPicture(orrerySaverBitmaps, orrerySaverPictures, picture); }
-StoredPicture findInPlanetSaver(Picture picture) { return findPicture(planetSaverBitmaps, planetSaverPictures, picture); }
+StoredPicture findInOrrery(Picture picture) { return findPicture(orrerySaverBitmaps, orreryTextureTable, picture); }
+StoredPicture findInPlanetSaver(Picture picture) {
+  return findPicture(planetSaverBitmaps, planetSaverTextureTable, picture);
+}
 
 bool haveSamePixels(const StoredPicture& a, const StoredPicture& b) {
   return a.width == b.width && a.height == b.height && std::memcmp(a.pixels, b.pixels, a.pixelBytes()) == 0;
@@ -67,18 +68,21 @@ uint32_t readHeaderField(const StoredPicture& picture, size_t offset) {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-TEST(TextureTables, ListEveryProgramsPicturesInSlotOrder) {
+// Each program's scene loads the texture table of its own record, and the
+// build embedded pictures for every program of the table.
+TEST(TextureTables, EveryProgramsSceneLoadsItsOwnTableAndItsPicturesAreEmbedded) {
   for (const CataloguedProgram& program : cataloguedPrograms) {
-    ASSERT_EQ(program.table->count, program.slotCount) << program.name;
-    for (int slot = 0; slot < program.slotCount; ++slot) {
-      EXPECT_EQ(program.table->slots[slot].id, program.slots[slot].id) << program.name << " slot " << slot;
-      EXPECT_EQ(program.table->slots[slot].picture, program.slots[slot].picture) << program.name << " slot " << slot;
+    EXPECT_NE(program.embedded, nullptr) << program.name;
+    if (program.program->planetScene != nullptr) {
+      EXPECT_EQ(program.program->planetScene->textureTable, program.program->pictures) << program.name;
     }
   }
+  EXPECT_EQ(orrerySaverProgram.planetScene, nullptr) << "the orrery draws a scene of its own";
 }
 
 TEST(EmbeddedPictures, EachProgramCarriesEveryIdOfItsTableOnceAtItsCataloguedSize) {
   for (const CataloguedProgram& program : cataloguedPrograms) {
+    ASSERT_NE(program.embedded, nullptr) << program.name;
     ASSERT_EQ(program.embedded->count, static_cast<size_t>(program.slotCount)) << program.name;
     for (int slot = 0; slot < program.slotCount; ++slot) {
       const CarriedPicture& carried = program.slots[slot];

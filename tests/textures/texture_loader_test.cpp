@@ -216,9 +216,10 @@ TEST_F(TextureLoader, ASecondLoadIntoAFreshContextGivesACompleteSetAgain) {
 
 TEST_F(TextureLoader, EveryProgramTableLoadsEverySlotAtItsCataloguedSize) {
   for (const CataloguedProgram& program : cataloguedPrograms) {
+    ASSERT_NE(program.embedded, nullptr) << program.name;
     setProgramBitmaps(*program.embedded);
     TextureSet set{};
-    loadTextureSet(*program.table, set);
+    loadTextureSet(*program.program->pictures, set);
     for (int slot = 0; slot < program.slotCount; ++slot) {
       PictureSize size = scaleToTextureSize(pictureSize(program.slots[slot].picture));
       Texels level0 = readLevel(set.names[slot], 0);

@@ -4,10 +4,10 @@
 // frames.
 #include <gtest/gtest.h>
 
+#include "pictures/program_pictures.h"
 #include "platform/display_mode.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/message_box.h"
-#include "textures/program_pictures.h"
 #include "scene/planet_scene.h"
 #include "viewer/viewer.h"
 
