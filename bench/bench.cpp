@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "program_paths.h"
+#include "saver/saver_glue.h"
 #include "scene/programs.h"
 
 namespace {
@@ -62,7 +63,7 @@ const Size sizes[] = {{640, 480}, {1920, 1080}, {3840, 2160}};
 constexpr int savingCostSize = 1;  // 1920 x 1080, a common full screen
 
 // The savers' timer asks for a frame every 5 ms: 12000 a minute at most.
-constexpr double tickMilliseconds = 5;
+constexpr double tickMilliseconds = saverTimerPeriod;
 const char* const paths[] = {"straightforward", "fast"};
 
 struct Cell {

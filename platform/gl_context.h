@@ -32,6 +32,14 @@ struct PixelFormatDescriptor {
   uint8_t layerType;
 };
 
+// A request for a double-buffered RGBA format that draws to a window with
+// GL, with these colour and depth bits; every other field 0 (no alpha,
+// accumulation, stencil or auxiliary buffers; the main plane).
+constexpr PixelFormatDescriptor windowPixelFormatRequest(uint8_t colorBits, uint8_t depthBits) {
+  return PixelFormatDescriptor{40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
+                               PFD_TYPE_RGBA, colorBits, 0, depthBits, 0, PFD_MAIN_PLANE};
+}
+
 // The window's own device context; every call on the same window returns the
 // same one. 0 when the window does not exist.
 DeviceContext getDeviceContext(WindowHandle window);

@@ -1,60 +1,22 @@
 // SPDX-License-Identifier: MIT
-// orrery-saver: the orrery, stepped once per tick of a 5 ms timer; its speed
-// follows the rate of the ticks.
-
+// orrery-saver: the orrery, stepped once per tick of the skeleton's 5 ms
+// timer; its speed follows the rate of the ticks.
 #include "pictures/program_pictures.h"
-#include "platform/saver_host.h"
 #include "saver/saver_glue.h"
 #include "scene/orrery.h"
+#include "scene/perspective.h"
 #include "scene/programs.h"
 
 namespace {
 
-constexpr uintptr_t timerId = 1;
-constexpr uint32_t timerPeriod = 5;
-
-GlContext saverContext = nullptr;
+void resizeOrrery(int32_t width, int32_t height) { setProgramProjection(orrerySaverProgram, width, height); }
 
 }  // namespace
 
-intptr_t ScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  switch (message) {
-    case WM_CREATE: {
-      saverContext = createSaverContext(window);
-      WindowRect client;
-      getClientRect(window, &client);
-      initOrrery(client.right - client.left, client.bottom - client.top);
-      setTimer(window, timerId, timerPeriod);
-      break;
-    }
-    case WM_SIZE: {
-      // Hosts resize a saver's window (monitors change, a settings preview
-      // grows with its dialog): only the viewport and projection follow.
-      WindowRect client;
-      getClientRect(window, &client);
-      setProgramProjection(orrerySaverProgram, client.right - client.left, client.bottom - client.top);
-      break;
-    }
-    case WM_TIMER: {
-      DeviceContext deviceContext = getDeviceContext(window);
-      drawOrrery();
-      swapBuffers(deviceContext);
-      releaseDeviceContext(window, deviceContext);
-      break;
-    }
-    case WM_DESTROY:
-      // The orrery's quadric lives until the process ends.
-      makeGlContextCurrent(nullptr, nullptr);
-      deleteGlContext(saverContext);
-      saverContext = nullptr;
-      break;
-    default:
-      break;
-  }
-  return DefScreenSaverProc(window, message, wParam, lParam);
-}
-
-int main(int argc, char** argv) {
-  setProgramBitmaps(orrerySaverBitmaps);
-  return runScreenSaver(argc, argv);
-}
+const ScreenSaver thisSaver = {
+    &orrerySaverBitmaps,
+    initOrrery,    // sets its own projection, then the scene
+    resizeOrrery,  // the projection follows the window
+    drawOrrery,    // draws and steps every angle once
+    nullptr,       // the orrery's quadric lives until the process ends
+};

@@ -48,15 +48,7 @@ int changeDisplayMode(int32_t width, int32_t height, int32_t bitsPerPixel) {
 }
 
 int createViewerWindow(ViewerWindow& window) {
-  PixelFormatDescriptor request;
-  std::memset(&request, 0, sizeof(request));
-  request.size = 40;
-  request.version = 1;
-  request.flags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-  request.pixelType = PFD_TYPE_RGBA;
-  request.colorBits = static_cast<uint8_t>(window.bitsPerPixel & 0xFF);
-  request.depthBits = 16;
-  request.layerType = PFD_MAIN_PLANE;
+  const PixelFormatDescriptor request = windowPixelFormatRequest(static_cast<uint8_t>(window.bitsPerPixel & 0xFF), 16);
 
   WindowRect rect = {0, 0, window.width, window.height};
   uint32_t style = WS_OVERLAPPEDWINDOW;

@@ -190,8 +190,7 @@ int choosePixelFormat(DeviceContext deviceContext, const PixelFormatDescriptor* 
 int describePixelFormat(DeviceContext deviceContext, int index, uint32_t, PixelFormatDescriptor* description) {
   if (deviceContext == nullptr || index != 1) return 0;
   if (description != nullptr) {
-    *description = PixelFormatDescriptor{40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
-                                         PFD_TYPE_RGBA, 24, 0, 24, 0, PFD_MAIN_PLANE};
+    *description = windowPixelFormatRequest(24, 24);
   }
   return 1;
 }

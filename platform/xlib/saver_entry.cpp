@@ -103,8 +103,7 @@ int runScreenSaver(int argc, char** argv) {
 
   // A GL visual up front; the saver's own pixel format may replace it.
   XVisualInfo initial;
-  const PixelFormatDescriptor usual = {40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
-                                       PFD_TYPE_RGBA, 24, 0, 24, 0, PFD_MAIN_PLANE};
+  const PixelFormatDescriptor usual = windowPixelFormatRequest(24, 24);
   const bool haveVisual = displayHasGlx() && chooseVisual(usual, &initial);
   if (!createSaverWindow(haveVisual ? &initial : nullptr)) {
     std::fprintf(stderr, "%s: cannot create the saver window\n", saverProgramName);
