@@ -6,6 +6,9 @@
 
 #include "platform/window.h"
 
+// Handles, as for windows (platform/window.h): the two types are never
+// defined, each backend keeps its records under its own name
+// (CoreDeviceContext and SdlGlContext, XlibSaverGlContext, ...).
 struct PlatformDeviceContext;
 struct PlatformGlContext;
 using DeviceContext = PlatformDeviceContext*;

@@ -9,11 +9,17 @@
 // drives the window reads the same on every backend.
 //
 // Two implementations share this header: the real one on SDL2 (platform_sdl)
-// and a scripted one for tests (platform_fake).
+// and a scripted one for tests (platform_fake), both on the window core
+// (window_core.h). A saver host gives its saver's window procedure handles
+// of the same type (platform/saver_host.h).
 #pragma once
 
 #include <cstdint>
 
+// A window, as its backend gave it out. PlatformWindow is never defined:
+// each backend keeps a record of its own under its own name (CoreWindow,
+// XlibSaverWindow, ...) and turns its handles back into its records, so that
+// backends can be linked into one program side by side.
 struct PlatformWindow;
 using WindowHandle = PlatformWindow*;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-PlatformWindow coreWindows[maxWindows];
+CoreWindow coreWindows[maxWindows];
 
 namespace {
 
@@ -78,13 +78,13 @@ const RegisteredClass* findClass(const char* className) {
 // The screen saver and monitor power-down stay off while any window refuses them.
 void updateScreenSaver() {
   bool refused = false;
-  for (const PlatformWindow& window : coreWindows) refused = refused || (window.inUse && window.refusesScreenSaver);
+  for (const CoreWindow& window : coreWindows) refused = refused || (window.inUse && window.refusesScreenSaver);
   backendHoldsOffScreenSaver(refused);
 }
 
 // Asks the window whether the desktop may start its screen saver or power the
 // monitor down; a procedure that answers without the default handling refuses.
-void askAboutScreenSaver(WindowHandle window) {
+void askAboutScreenSaver(CoreWindow* window) {
   bool refused = false;
   for (uintptr_t command : {SC_SCREENSAVE, SC_MONITORPOWER}) {
     window->defaultHandledSyscommand = false;
@@ -99,7 +99,7 @@ void askAboutScreenSaver(WindowHandle window) {
 
 void resetWindowCore() {
   for (RegisteredClass& entry : classes) entry = RegisteredClass{};
-  for (PlatformWindow& window : coreWindows) window = PlatformWindow{};
+  for (CoreWindow& window : coreWindows) window = CoreWindow{};
   postedMessages.first = postedMessages.count = 0;
   inputMessages.first = inputMessages.count = 0;
   cursorCounter = 0;
@@ -107,16 +107,26 @@ void resetWindowCore() {
 
 int coreCursorCounter() { return cursorCounter; }
 
-bool isLiveWindow(WindowHandle window) {
-  return window != nullptr && window >= coreWindows && window < coreWindows + maxWindows && window->inUse;
+CoreWindow* liveCoreWindow(WindowHandle handle) {
+  for (CoreWindow& window : coreWindows) {
+    if (handleOf(&window) == handle) return window.inUse ? &window : nullptr;
+  }
+  return nullptr;
 }
 
-intptr_t sendWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return window->windowProc(window, message, wParam, lParam);
+CoreWindow* liveCoreWindow(DeviceContext deviceContext) {
+  for (CoreWindow& window : coreWindows) {
+    if (handleOf(&window.deviceContext) == deviceContext) return window.inUse ? &window : nullptr;
+  }
+  return nullptr;
 }
 
-void queueWindowInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (isLiveWindow(window)) pushMessage(inputMessages, Message{window, message, wParam, lParam});
+intptr_t sendWindowMessage(CoreWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  return window->windowProc(handleOf(window), message, wParam, lParam);
+}
+
+void queueWindowInput(CoreWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (window != nullptr && window->inUse) pushMessage(inputMessages, Message{handleOf(window), message, wParam, lParam});
 }
 
 bool anyMessageQueued() { return postedMessages.count > 0 || inputMessages.count > 0; }
@@ -154,8 +164,8 @@ WindowHandle createWindow(uint32_t exStyle, const char* className, const char* t
   noteWindowCall("createWindow");
   const RegisteredClass* windowClass = findClass(className);
   if (windowClass == nullptr || width <= 0 || height <= 0) return nullptr;
-  WindowHandle window = nullptr;
-  for (PlatformWindow& candidate : coreWindows) {
+  CoreWindow* window = nullptr;
+  for (CoreWindow& candidate : coreWindows) {
     if (!candidate.inUse) {
       window = &candidate;
       break;
@@ -163,7 +173,7 @@ WindowHandle createWindow(uint32_t exStyle, const char* className, const char* t
   }
   if (window == nullptr) return nullptr;
 
-  *window = PlatformWindow{};
+  *window = CoreWindow{};
   window->inUse = true;
   window->slot = static_cast<int>(window - coreWindows);
   window->windowProc = windowClass->windowProc;
@@ -189,32 +199,35 @@ WindowHandle createWindow(uint32_t exStyle, const char* className, const char* t
     return nullptr;
   }
   sendWindowMessage(window, WM_SIZE, SIZE_RESTORED, makeSizeParameter(width, height));
-  return window;
+  return handleOf(window);
 }
 
-int destroyWindow(WindowHandle window) {
+int destroyWindow(WindowHandle handle) {
   noteWindowCall("destroyWindow");
-  if (!isLiveWindow(window)) return 0;
+  CoreWindow* window = liveCoreWindow(handle);
+  if (window == nullptr) return 0;
   sendWindowMessage(window, WM_DESTROY, 0, 0);
   backendDestroysWindow(window);
-  dropMessagesFor(postedMessages, window);
-  dropMessagesFor(inputMessages, window);
+  dropMessagesFor(postedMessages, handle);
+  dropMessagesFor(inputMessages, handle);
   window->inUse = false;
   updateScreenSaver();
   return 1;
 }
 
-int showWindow(WindowHandle window) {
+int showWindow(WindowHandle handle) {
   noteWindowCall("showWindow");
-  if (!isLiveWindow(window)) return 0;
+  CoreWindow* window = liveCoreWindow(handle);
+  if (window == nullptr) return 0;
   backendShowsWindow(window);
   sendWindowMessage(window, WM_SIZE, SIZE_RESTORED, makeSizeParameter(window->width, window->height));
   askAboutScreenSaver(window);
   return 1;
 }
 
-int getClientRect(WindowHandle window, WindowRect* rect) {
-  if (!isLiveWindow(window) || rect == nullptr) return 0;
+int getClientRect(WindowHandle handle, WindowRect* rect) {
+  CoreWindow* window = liveCoreWindow(handle);
+  if (window == nullptr || rect == nullptr) return 0;
   int32_t width = window->width;
   int32_t height = window->height;
   backendClientSize(window, &width, &height);
@@ -222,14 +235,17 @@ int getClientRect(WindowHandle window, WindowRect* rect) {
   return 1;
 }
 
-void setWindowUserData(WindowHandle window, void* data) {
-  if (isLiveWindow(window)) window->userData = data;
+void setWindowUserData(WindowHandle handle, void* data) {
+  if (CoreWindow* window = liveCoreWindow(handle)) window->userData = data;
 }
 
-void* getWindowUserData(WindowHandle window) { return isLiveWindow(window) ? window->userData : nullptr; }
+void* getWindowUserData(WindowHandle handle) {
+  CoreWindow* window = liveCoreWindow(handle);
+  return window != nullptr ? window->userData : nullptr;
+}
 
 int postMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (!isLiveWindow(window)) return 0;
+  if (liveCoreWindow(window) == nullptr) return 0;
   return pushMessage(postedMessages, Message{window, message, wParam, lParam}) ? 1 : 0;
 }
 
@@ -247,17 +263,19 @@ void waitMessage() {
 }
 
 intptr_t dispatchMessage(const Message* message) {
-  if (message == nullptr || !isLiveWindow(message->window)) return 0;
-  return sendWindowMessage(message->window, message->message, message->wParam, message->lParam);
+  CoreWindow* window = message != nullptr ? liveCoreWindow(message->window) : nullptr;
+  if (window == nullptr) return 0;
+  return sendWindowMessage(window, message->message, message->wParam, message->lParam);
 }
 
-intptr_t defWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t) {
-  if (!isLiveWindow(window)) return 0;
+intptr_t defWindowProc(WindowHandle handle, uint32_t message, uintptr_t wParam, intptr_t) {
+  CoreWindow* window = liveCoreWindow(handle);
+  if (window == nullptr) return 0;
   if (message == WM_SYSCOMMAND) {
     if (wParam == SC_SCREENSAVE || wParam == SC_MONITORPOWER) window->defaultHandledSyscommand = true;
     if (wParam == SC_CLOSE) sendWindowMessage(window, WM_CLOSE, 0, 0);
   } else if (message == WM_CLOSE) {
-    destroyWindow(window);
+    destroyWindow(handle);
   }
   return 0;
 }

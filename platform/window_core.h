@@ -6,21 +6,30 @@
 // request. window_core.cpp defines the functions of platform/window.h and
 // changeDisplaySettings on top of the hooks below; each backend (SDL2, and
 // the scripted one for tests) defines every hook once, with its own state
-// per window in an array indexed by the window's slot.
+// per window in an array indexed by the window's slot, and its own GL
+// context record (SdlGlContext, FakeGlContext).
 #pragma once
 
 #include <cstdint>
 
 #include "platform/display_mode.h"
+#include "platform/gl_context.h"
 #include "platform/window.h"
 
 constexpr int maxWindows = 4;
 
-struct PlatformDeviceContext {
-  PlatformWindow* window;
+struct CoreWindow;
+
+// A window's device context: the window it belongs to.
+struct CoreDeviceContext {
+  CoreWindow* window;
 };
 
-struct PlatformWindow {
+// The core's record of a window. A WindowHandle given out by the core points
+// at one of these; the handle's own type is never defined, so that another
+// backend linked into the same program (a saver host) can give out handles
+// to records of its own.
+struct CoreWindow {
   bool inUse;
   int slot;  // index into coreWindows, and into the backend's own arrays
   WindowProc windowProc;
@@ -30,13 +39,23 @@ struct PlatformWindow {
   int32_t x, y, width, height;
   char title[128];
   void* userData;
-  PlatformDeviceContext deviceContext;
+  CoreDeviceContext deviceContext;
   int pixelFormat;
   bool refusesScreenSaver;  // the procedure refused the screen saver or monitor power-down
   bool defaultHandledSyscommand;
 };
 
-extern PlatformWindow coreWindows[maxWindows];
+extern CoreWindow coreWindows[maxWindows];
+
+inline WindowHandle handleOf(CoreWindow* window) { return reinterpret_cast<WindowHandle>(window); }
+inline DeviceContext handleOf(CoreDeviceContext* deviceContext) {
+  return reinterpret_cast<DeviceContext>(deviceContext);
+}
+// The live window behind a handle, or null: a handle the core never gave, or
+// a window that is gone.
+CoreWindow* liveCoreWindow(WindowHandle window);
+// The live window a device context belongs to, or null.
+CoreWindow* liveCoreWindow(DeviceContext deviceContext);
 
 // Forgets every class, window, queued message and the cursor counter, as at
 // the start of the program (the scripted platform's reset).
@@ -44,10 +63,10 @@ void resetWindowCore();
 // The cursor's display counter (see showCursor).
 int coreCursorCounter();
 
-bool isLiveWindow(WindowHandle window);
-intptr_t sendWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-// Input from the window system, taken after every posted message.
-void queueWindowInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t sendWindowMessage(CoreWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Input from the window system, taken after every posted message. Input for
+// no live window is dropped.
+void queueWindowInput(CoreWindow* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 bool anyMessageQueued();
 
 // --- Hooks: what each backend defines.
@@ -57,12 +76,12 @@ void noteWindowCall(const char* service);
 // May the class be registered (the registry has checked the record)?
 bool backendRegistersClass(const WindowClass* windowClass);
 // Before WM_CREATE: false fails the creation.
-bool backendCreatesWindow(WindowHandle window);
+bool backendCreatesWindow(CoreWindow* window);
 // After WM_DESTROY, before the record is freed.
-void backendDestroysWindow(WindowHandle window);
+void backendDestroysWindow(CoreWindow* window);
 // Shows and raises the window; sets window->width and height to the size it got.
-void backendShowsWindow(WindowHandle window);
-void backendClientSize(WindowHandle window, int32_t* width, int32_t* height);
+void backendShowsWindow(CoreWindow* window);
+void backendClientSize(CoreWindow* window, int32_t* width, int32_t* height);
 // Moves input waiting in the window system into the input ring.
 void backendPumpsInput();
 // Blocks until input may be waiting (nothing is queued when it is called).

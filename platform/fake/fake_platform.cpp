@@ -14,7 +14,8 @@
 #include "platform/message_box.h"
 #include "platform/window_core.h"
 
-struct PlatformGlContext {
+// The scripted platform's GL context record, behind a GlContext handle.
+struct FakeGlContext {
   bool alive;
   bool current;
 };
@@ -33,7 +34,7 @@ struct State {
   bool displayHasMode = true;
   FakeHook frameHook = nullptr;
   FakeHook waitHook = nullptr;
-  std::deque<PlatformGlContext> contexts;  // stable addresses
+  std::deque<FakeGlContext> contexts;  // stable addresses
   std::vector<FakeWindow> windowRecords;
   int recordOfSlot[maxWindows] = {};  // the record of each live window of the core
   std::vector<FakeMessageBox> boxes;
@@ -56,11 +57,20 @@ bool failsNow(FakeStep step) {
   return false;
 }
 
-FakeWindow& recordOf(WindowHandle window) { return state.windowRecords[state.recordOfSlot[window->slot]]; }
+FakeWindow& recordOf(CoreWindow* window) { return state.windowRecords[state.recordOfSlot[window->slot]]; }
 
-WindowHandle newestLiveWindow() {
-  WindowHandle newest = nullptr;
-  for (PlatformWindow& window : coreWindows) {
+GlContext handleOf(FakeGlContext* context) { return reinterpret_cast<GlContext>(context); }
+// The context record behind a handle, or null for one this platform never gave.
+FakeGlContext* fakeGlContextOf(GlContext handle) {
+  for (FakeGlContext& context : state.contexts) {
+    if (handleOf(&context) == handle) return &context;
+  }
+  return nullptr;
+}
+
+CoreWindow* newestLiveWindow() {
+  CoreWindow* newest = nullptr;
+  for (CoreWindow& window : coreWindows) {
     if (window.inUse && (newest == nullptr || state.recordOfSlot[window.slot] > state.recordOfSlot[newest->slot]))
       newest = &window;
   }
@@ -71,7 +81,7 @@ WindowHandle newestLiveWindow() {
 // limits every window is asked to close.
 void runAway() {
   state.ranAway = true;
-  for (PlatformWindow& window : coreWindows) {
+  for (CoreWindow& window : coreWindows) {
     if (window.inUse) queueWindowInput(&window, WM_CLOSE, 0, 0);
   }
 }
@@ -92,7 +102,7 @@ void setFakeFrameHook(FakeHook hook) { state.frameHook = hook; }
 void setFakeWaitHook(FakeHook hook) { state.waitHook = hook; }
 
 void postFakeInput(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  WindowHandle window = newestLiveWindow();
+  CoreWindow* window = newestLiveWindow();
   if (window != nullptr) queueWindowInput(window, message, wParam, lParam);
 }
 
@@ -103,7 +113,7 @@ int fakeCursorCounter() { return coreCursorCounter(); }
 bool fakeDisplaySwitched() { return state.switched; }
 int fakeLiveGlContexts() {
   int live = 0;
-  for (const PlatformGlContext& context : state.contexts) live += context.alive ? 1 : 0;
+  for (const FakeGlContext& context : state.contexts) live += context.alive ? 1 : 0;
   return live;
 }
 bool fakeScreenSaverRefused() { return state.screenSaverHeldOff; }
@@ -134,7 +144,7 @@ void noteWindowCall(const char* service) { state.log.push_back(service); }
 
 bool backendRegistersClass(const WindowClass*) { return !failsNow(FakeStep::registerClass); }
 
-bool backendCreatesWindow(WindowHandle window) {
+bool backendCreatesWindow(CoreWindow* window) {
   if (failsNow(FakeStep::createWindow)) return false;
   state.windowRecords.push_back(FakeWindow{window->exStyle, window->style, window->className, window->title, window->x, window->y,
                                            window->width, window->height, true, false});
@@ -142,11 +152,11 @@ bool backendCreatesWindow(WindowHandle window) {
   return true;
 }
 
-void backendDestroysWindow(WindowHandle window) { recordOf(window).alive = false; }
+void backendDestroysWindow(CoreWindow* window) { recordOf(window).alive = false; }
 
-void backendShowsWindow(WindowHandle window) { recordOf(window).shown = true; }
+void backendShowsWindow(CoreWindow* window) { recordOf(window).shown = true; }
 
-void backendClientSize(WindowHandle, int32_t*, int32_t*) {}
+void backendClientSize(CoreWindow*, int32_t*, int32_t*) {}
 
 void backendPumpsInput() {}
 
@@ -170,15 +180,17 @@ void backendRestoresDisplayMode() { state.switched = false; }
 
 // --- platform/gl_context.h
 
-DeviceContext getDeviceContext(WindowHandle window) {
+DeviceContext getDeviceContext(WindowHandle handle) {
   state.log.push_back("getDeviceContext");
-  if (!isLiveWindow(window) || failsNow(FakeStep::getDeviceContext)) return nullptr;
-  return &window->deviceContext;
+  CoreWindow* window = liveCoreWindow(handle);
+  if (window == nullptr || failsNow(FakeStep::getDeviceContext)) return nullptr;
+  return handleOf(&window->deviceContext);
 }
 
-int releaseDeviceContext(WindowHandle window, DeviceContext deviceContext) {
+int releaseDeviceContext(WindowHandle handle, DeviceContext deviceContext) {
   state.log.push_back("releaseDeviceContext");
-  return isLiveWindow(window) && deviceContext == &window->deviceContext ? 1 : 0;
+  CoreWindow* window = liveCoreWindow(handle);
+  return window != nullptr && deviceContext == handleOf(&window->deviceContext) ? 1 : 0;
 }
 
 int choosePixelFormat(DeviceContext deviceContext, const PixelFormatDescriptor* request) {
@@ -197,39 +209,43 @@ int describePixelFormat(DeviceContext deviceContext, int index, uint32_t, PixelF
 
 int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDescriptor* request) {
   state.log.push_back("setPixelFormat");
-  if (deviceContext == nullptr || request == nullptr || index != 1 || failsNow(FakeStep::setPixelFormat)) return 0;
-  if (deviceContext->window->pixelFormat != 0) return 0;
-  deviceContext->window->pixelFormat = index;
+  CoreWindow* window = liveCoreWindow(deviceContext);
+  if (window == nullptr || request == nullptr || index != 1 || failsNow(FakeStep::setPixelFormat)) return 0;
+  if (window->pixelFormat != 0) return 0;
+  window->pixelFormat = index;
   return 1;
 }
 
 GlContext createGlContext(DeviceContext deviceContext) {
   state.log.push_back("createGlContext");
   if (deviceContext == nullptr || failsNow(FakeStep::createGlContext)) return nullptr;
-  state.contexts.push_back(PlatformGlContext{true, false});
-  return &state.contexts.back();
+  state.contexts.push_back(FakeGlContext{true, false});
+  return handleOf(&state.contexts.back());
 }
 
-int makeGlContextCurrent(DeviceContext deviceContext, GlContext context) {
-  state.log.push_back(context != nullptr ? "makeCurrent" : "makeNoneCurrent");
-  if (context == nullptr) {
-    for (PlatformGlContext& each : state.contexts) each.current = false;
+int makeGlContextCurrent(DeviceContext deviceContext, GlContext handle) {
+  state.log.push_back(handle != nullptr ? "makeCurrent" : "makeNoneCurrent");
+  if (handle == nullptr) {
+    for (FakeGlContext& each : state.contexts) each.current = false;
     if (state.headlessOpen) closeHeadlessGl();
     state.headlessOpen = false;
     return 1;
   }
-  if (deviceContext == nullptr || !context->alive || failsNow(FakeStep::makeCurrent)) return 0;
+  FakeGlContext* context = fakeGlContextOf(handle);
+  CoreWindow* window = liveCoreWindow(deviceContext);
+  if (window == nullptr || context == nullptr || !context->alive || failsNow(FakeStep::makeCurrent)) return 0;
   // One real headless context stands in for whichever fake context is current.
   if (!state.headlessOpen) {
-    const FakeWindow& record = recordOf(deviceContext->window);
+    const FakeWindow& record = recordOf(window);
     state.headlessOpen = openHeadlessGl(record.width, record.height);
   }
   context->current = true;
   return 1;
 }
 
-int deleteGlContext(GlContext context) {
+int deleteGlContext(GlContext handle) {
   state.log.push_back("deleteGlContext");
+  FakeGlContext* context = fakeGlContextOf(handle);
   if (context == nullptr || !context->alive) return 0;
   if (context->current && state.headlessOpen) {
     closeHeadlessGl();

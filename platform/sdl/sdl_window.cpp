@@ -29,10 +29,11 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/window_core.h"
 
-struct PlatformGlContext {
+// The SDL backend's GL context record, behind a GlContext handle.
+struct SdlGlContext {
   bool inUse;
   SDL_GLContext sdlContext;
-  PlatformWindow* window;
+  CoreWindow* window;
 };
 
 namespace {
@@ -48,10 +49,19 @@ struct SdlWindowState {
 };
 
 SdlWindowState sdlStates[maxWindows];
-PlatformGlContext glContexts[maxGlContexts];
+SdlGlContext glContexts[maxGlContexts];
 
-SdlWindowState& stateOf(WindowHandle window) { return sdlStates[window->slot]; }
-SDL_Window* sdlWindowOf(WindowHandle window) { return sdlStates[window->slot].sdlWindow; }
+SdlWindowState& stateOf(CoreWindow* window) { return sdlStates[window->slot]; }
+SDL_Window* sdlWindowOf(CoreWindow* window) { return sdlStates[window->slot].sdlWindow; }
+
+GlContext handleOf(SdlGlContext* context) { return reinterpret_cast<GlContext>(context); }
+// The context record behind a handle, or null for one this backend never gave.
+SdlGlContext* sdlGlContextOf(GlContext handle) {
+  for (SdlGlContext& context : glContexts) {
+    if (handleOf(&context) == handle) return &context;
+  }
+  return nullptr;
+}
 
 // Keys held down while one of our windows went away. When the next window
 // takes the focus, SDL reports such keys as newly pressed; a desktop would
@@ -73,8 +83,8 @@ PixelFormatDescriptor keptPixelRequest;
 // compositor takes for a frame it shows.
 constexpr int outOfSightMilliseconds = 500;
 
-WindowHandle windowOfSdlId(Uint32 id) {
-  for (PlatformWindow& window : coreWindows) {
+CoreWindow* windowOfSdlId(Uint32 id) {
+  for (CoreWindow& window : coreWindows) {
     if (window.inUse && sdlWindowOf(&window) != nullptr && SDL_GetWindowID(sdlWindowOf(&window)) == id) return &window;
   }
   return nullptr;
@@ -83,10 +93,10 @@ WindowHandle windowOfSdlId(Uint32 id) {
 // The X server sends keys only to the focused window, but SDL takes about
 // 200 ms to note a new focus and reports the keys of that time with no
 // window. With one window of ours there is no doubt where they belong.
-WindowHandle windowOfKeyEvent(Uint32 id) {
+CoreWindow* windowOfKeyEvent(Uint32 id) {
   if (id != 0) return windowOfSdlId(id);
-  WindowHandle only = nullptr;
-  for (PlatformWindow& window : coreWindows) {
+  CoreWindow* only = nullptr;
+  for (CoreWindow& window : coreWindows) {
     if (!window.inUse || sdlWindowOf(&window) == nullptr) continue;
     if (only != nullptr) return nullptr;
     only = &window;
@@ -98,7 +108,7 @@ void queueSdlEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
       // SIGINT and SIGTERM: every window is asked to close, as by its close box.
-      for (PlatformWindow& window : coreWindows) {
+      for (CoreWindow& window : coreWindows) {
         if (window.inUse) queueWindowInput(&window, WM_CLOSE, 0, 0);
       }
       break;
@@ -106,7 +116,7 @@ void queueSdlEvent(const SDL_Event& event) {
     case SDL_KEYUP: {
       const bool down = event.type == SDL_KEYDOWN;
       const SDL_Scancode scancode = event.key.keysym.scancode;
-      WindowHandle target = windowOfKeyEvent(event.key.windowID);
+      CoreWindow* target = windowOfKeyEvent(event.key.windowID);
       if (down && event.key.repeat == 0 && heldAcrossWindows[scancode]) break;
       // A release ends the hold whichever window SDL reports it for: the
       // release of a key held across a rebuild may name the window that went.
@@ -117,7 +127,7 @@ void queueSdlEvent(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT: {
-      WindowHandle window = windowOfSdlId(event.window.windowID);
+      CoreWindow* window = windowOfSdlId(event.window.windowID);
       if (window == nullptr) break;
       int width = 0;
       int height = 0;
@@ -155,7 +165,7 @@ void pumpSdlEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) queueSdlEvent(event);
   // A window out of sight is back once the compositor shows its last frame.
-  for (PlatformWindow& window : coreWindows) {
+  for (CoreWindow& window : coreWindows) {
     SdlWindowState& state = stateOf(&window);
     if (!window.inUse || !state.outOfSight || !waylandFrameShown(state.sdlWindow)) continue;
     state.outOfSight = false;
@@ -177,7 +187,7 @@ bool samePixelRequest(const PixelFormatDescriptor& a, const PixelFormatDescripto
 }
 
 // Gives the kept SDL window the record's title, size, borders and mode.
-void reuseKeptWindow(WindowHandle window) {
+void reuseKeptWindow(CoreWindow* window) {
   SDL_Window* sdlWindow = keptSdlWindow;
   keptSdlWindow = nullptr;
   stateOf(window).sdlWindow = sdlWindow;
@@ -204,7 +214,7 @@ void destroyKeptWindow() {
   keptSdlWindow = nullptr;
 }
 
-bool realizeWindow(WindowHandle window, const PixelFormatDescriptor& request) {
+bool realizeWindow(CoreWindow* window, const PixelFormatDescriptor& request) {
   SDL_GL_ResetAttributes();
   const int channelBits = request.colorBits >= 24 ? 8 : request.colorBits / 3;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
@@ -305,8 +315,8 @@ int startPlatform(const char* programName) {
 
 void stopPlatform() {
   if (!platformStarted) return;
-  for (PlatformWindow& window : coreWindows) {
-    if (window.inUse) destroyWindow(&window);
+  for (CoreWindow& window : coreWindows) {
+    if (window.inUse) destroyWindow(handleOf(&window));
   }
   destroyKeptWindow();
   SDL_Quit();
@@ -321,13 +331,13 @@ void noteWindowCall(const char*) {}
 bool backendRegistersClass(const WindowClass*) { return true; }
 
 // The SDL window is made when the pixel format is set (realizeWindow).
-bool backendCreatesWindow(WindowHandle window) {
+bool backendCreatesWindow(CoreWindow* window) {
   sdlStates[window->slot] = SdlWindowState{};
   return true;
 }
 
-void backendDestroysWindow(WindowHandle window) {
-  for (PlatformGlContext& context : glContexts) {
+void backendDestroysWindow(CoreWindow* window) {
+  for (SdlGlContext& context : glContexts) {
     if (context.inUse && context.window == window) context.window = nullptr;
   }
   SdlWindowState& state = stateOf(window);
@@ -347,7 +357,7 @@ void backendDestroysWindow(WindowHandle window) {
   state = SdlWindowState{};
 }
 
-void backendShowsWindow(WindowHandle window) {
+void backendShowsWindow(CoreWindow* window) {
   SDL_Window* sdlWindow = sdlWindowOf(window);
   if (sdlWindow == nullptr) return;
   SDL_ShowWindow(sdlWindow);
@@ -355,7 +365,7 @@ void backendShowsWindow(WindowHandle window) {
   SDL_GetWindowSize(sdlWindow, &window->width, &window->height);
 }
 
-void backendClientSize(WindowHandle window, int32_t* width, int32_t* height) {
+void backendClientSize(CoreWindow* window, int32_t* width, int32_t* height) {
   if (sdlWindowOf(window) != nullptr) SDL_GetWindowSize(sdlWindowOf(window), width, height);
 }
 
@@ -363,7 +373,7 @@ void backendPumpsInput() { pumpSdlEvents(); }
 
 void backendWaitsForInput() {
   bool outOfSight = false;
-  for (PlatformWindow& window : coreWindows) outOfSight = outOfSight || (window.inUse && stateOf(&window).outOfSight);
+  for (CoreWindow& window : coreWindows) outOfSight = outOfSight || (window.inUse && stateOf(&window).outOfSight);
   if (!outOfSight) {
     SDL_Event event;
     if (SDL_WaitEvent(&event)) queueSdlEvent(event);
@@ -409,7 +419,7 @@ long backendSwitchesDisplayMode(uint32_t width, uint32_t height) {
 
 void backendRestoresDisplayMode() {
   displayModePending = false;
-  for (PlatformWindow& window : coreWindows) {
+  for (CoreWindow& window : coreWindows) {
     SdlWindowState& state = stateOf(&window);
     if (window.inUse && state.holdsDisplayMode && state.sdlWindow != nullptr) {
       SDL_SetWindowFullscreen(state.sdlWindow, 0);
@@ -420,23 +430,27 @@ void backendRestoresDisplayMode() {
 
 // --- platform/gl_context.h
 
-DeviceContext getDeviceContext(WindowHandle window) { return isLiveWindow(window) ? &window->deviceContext : nullptr; }
+DeviceContext getDeviceContext(WindowHandle handle) {
+  CoreWindow* window = liveCoreWindow(handle);
+  return window != nullptr ? handleOf(&window->deviceContext) : nullptr;
+}
 
-int releaseDeviceContext(WindowHandle window, DeviceContext deviceContext) {
-  return isLiveWindow(window) && deviceContext == &window->deviceContext ? 1 : 0;
+int releaseDeviceContext(WindowHandle handle, DeviceContext deviceContext) {
+  CoreWindow* window = liveCoreWindow(handle);
+  return window != nullptr && deviceContext == handleOf(&window->deviceContext) ? 1 : 0;
 }
 
 int choosePixelFormat(DeviceContext deviceContext, const PixelFormatDescriptor* request) {
-  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || request == nullptr) return 0;
+  if (liveCoreWindow(deviceContext) == nullptr || request == nullptr) return 0;
   if ((request->flags & PFD_SUPPORT_OPENGL) == 0 || request->pixelType != PFD_TYPE_RGBA) return 0;
   return 1;  // the window system grants the closest visual when the window is made
 }
 
 int describePixelFormat(DeviceContext deviceContext, int index, uint32_t descriptorSize,
                         PixelFormatDescriptor* description) {
-  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || index != 1) return 0;
+  CoreWindow* window = liveCoreWindow(deviceContext);
+  if (window == nullptr || index != 1) return 0;
   if (description != nullptr && descriptorSize >= 40) {
-    PlatformWindow* window = deviceContext->window;
     int red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0, doubleBuffer = 0;
     if (sdlWindowOf(window) != nullptr && SDL_GL_GetCurrentWindow() == sdlWindowOf(window)) {
       SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
@@ -461,8 +475,8 @@ int describePixelFormat(DeviceContext deviceContext, int index, uint32_t descrip
 }
 
 int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDescriptor* request) {
-  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || index != 1 || request == nullptr) return 0;
-  PlatformWindow* window = deviceContext->window;
+  CoreWindow* window = liveCoreWindow(deviceContext);
+  if (window == nullptr || index != 1 || request == nullptr) return 0;
   if (window->pixelFormat != 0) return 0;  // a window takes one format for its life
   if (!realizeWindow(window, *request)) return 0;
   window->pixelFormat = index;
@@ -470,10 +484,10 @@ int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDesc
 }
 
 GlContext createGlContext(DeviceContext deviceContext) {
-  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || sdlWindowOf(deviceContext->window) == nullptr)
-    return nullptr;
-  PlatformGlContext* context = nullptr;
-  for (PlatformGlContext& candidate : glContexts) {
+  CoreWindow* window = liveCoreWindow(deviceContext);
+  if (window == nullptr || sdlWindowOf(window) == nullptr) return nullptr;
+  SdlGlContext* context = nullptr;
+  for (SdlGlContext& candidate : glContexts) {
     if (!candidate.inUse) {
       context = &candidate;
       break;
@@ -482,7 +496,7 @@ GlContext createGlContext(DeviceContext deviceContext) {
   if (context == nullptr) return nullptr;
   SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
-  context->sdlContext = SDL_GL_CreateContext(sdlWindowOf(deviceContext->window));
+  context->sdlContext = SDL_GL_CreateContext(sdlWindowOf(window));
   if (context->sdlContext == nullptr) {
     std::fprintf(stderr, "%s: cannot create a GL context: %s\n", platformProgramName, SDL_GetError());
     return nullptr;
@@ -490,19 +504,21 @@ GlContext createGlContext(DeviceContext deviceContext) {
   // SDL makes a new context current; creating one must not change what is current.
   SDL_GL_MakeCurrent(previousWindow, previousContext);
   context->inUse = true;
-  context->window = deviceContext->window;
-  return context;
+  context->window = window;
+  return handleOf(context);
 }
 
-int makeGlContextCurrent(DeviceContext deviceContext, GlContext context) {
-  SDL_Window* sdlWindow = nullptr;
-  if (deviceContext != nullptr && isLiveWindow(deviceContext->window)) sdlWindow = sdlWindowOf(deviceContext->window);
-  if (context == nullptr) return SDL_GL_MakeCurrent(sdlWindow, nullptr) == 0 ? 1 : 0;
-  if (sdlWindow == nullptr || !context->inUse) return 0;
+int makeGlContextCurrent(DeviceContext deviceContext, GlContext handle) {
+  CoreWindow* window = liveCoreWindow(deviceContext);
+  SDL_Window* sdlWindow = window != nullptr ? sdlWindowOf(window) : nullptr;
+  if (handle == nullptr) return SDL_GL_MakeCurrent(sdlWindow, nullptr) == 0 ? 1 : 0;
+  SdlGlContext* context = sdlGlContextOf(handle);
+  if (sdlWindow == nullptr || context == nullptr || !context->inUse) return 0;
   return SDL_GL_MakeCurrent(sdlWindow, context->sdlContext) == 0 ? 1 : 0;
 }
 
-int deleteGlContext(GlContext context) {
+int deleteGlContext(GlContext handle) {
+  SdlGlContext* context = sdlGlContextOf(handle);
   if (context == nullptr || !context->inUse) return 0;
   if (SDL_GL_GetCurrentContext() == context->sdlContext) SDL_GL_MakeCurrent(nullptr, nullptr);
   SDL_GL_DeleteContext(context->sdlContext);
@@ -513,10 +529,9 @@ int deleteGlContext(GlContext context) {
 }
 
 int swapBuffers(DeviceContext deviceContext) {
-  if (deviceContext == nullptr || !isLiveWindow(deviceContext->window) || sdlWindowOf(deviceContext->window) == nullptr)
-    return 0;
+  CoreWindow* window = liveCoreWindow(deviceContext);
+  if (window == nullptr || sdlWindowOf(window) == nullptr) return 0;
   checkFrame(platformProgramName);
-  PlatformWindow* window = deviceContext->window;
   if (!awaitWaylandFrame(sdlWindowOf(window), outOfSightMilliseconds)) {
     // Minimised: the compositor shows nothing of it, so nothing is swapped.
     if (!stateOf(window).outOfSight) {

@@ -8,7 +8,8 @@
 #include "platform/gl_context.h"
 #include "platform/xlib/saver_host_parts.h"
 
-struct PlatformGlContext {
+// The host's GL context record, behind a GlContext handle.
+struct XlibSaverGlContext {
   bool alive;
   GLXContext context;
 };
@@ -19,8 +20,18 @@ constexpr int maxPixelFormats = 4;
 
 XVisualInfo pixelFormats[maxPixelFormats];
 int pixelFormatCount = 0;
-PlatformGlContext glContexts[2];
+XlibSaverGlContext glContexts[2];
 bool haveGlx = false;
+
+GlContext handleOf(XlibSaverGlContext* context) { return reinterpret_cast<GlContext>(context); }
+
+// The context record behind a handle, or null for one this host never gave.
+XlibSaverGlContext* glContextOf(GlContext handle) {
+  for (XlibSaverGlContext& context : glContexts) {
+    if (handleOf(&context) == handle) return &context;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -64,7 +75,7 @@ bool chooseVisual(const PixelFormatDescriptor& request, XVisualInfo* chosen) {
 }
 
 void destroyGlContexts() {
-  for (PlatformGlContext& context : glContexts) {
+  for (XlibSaverGlContext& context : glContexts) {
     if (context.alive) glXDestroyContext(display, context.context);
     context.alive = false;
   }
@@ -109,8 +120,9 @@ int describePixelFormat(DeviceContext deviceContext, int index, uint32_t descrip
 }
 
 int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDescriptor*) {
-  if (deviceContext == nullptr || index < 1 || index > pixelFormatCount) return 0;
-  PlatformWindow& window = *deviceContext->window;
+  XlibSaverWindow* saver = saverWindowOf(deviceContext);
+  if (saver == nullptr || index < 1 || index > pixelFormatCount) return 0;
+  XlibSaverWindow& window = *saver;
   if (window.pixelFormat != 0) return 0;  // a window takes one format for its life
   const XVisualInfo& format = pixelFormats[index - 1];
   if (format.visualid != window.visual) {
@@ -125,27 +137,31 @@ int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDesc
 }
 
 GlContext createGlContext(DeviceContext deviceContext) {
-  if (deviceContext == nullptr || deviceContext->window->pixelFormat == 0) return nullptr;
-  PlatformGlContext* slot = nullptr;
-  for (PlatformGlContext& context : glContexts) {
+  XlibSaverWindow* window = saverWindowOf(deviceContext);
+  if (window == nullptr || window->pixelFormat == 0) return nullptr;
+  XlibSaverGlContext* slot = nullptr;
+  for (XlibSaverGlContext& context : glContexts) {
     if (!context.alive) slot = &context;
   }
   if (slot == nullptr) return nullptr;
-  XVisualInfo visual = pixelFormats[deviceContext->window->pixelFormat - 1];
+  XVisualInfo visual = pixelFormats[window->pixelFormat - 1];
   slot->context = glXCreateContext(display, &visual, nullptr, True);
   if (slot->context == nullptr) return nullptr;
   slot->alive = true;
-  return slot;
+  return handleOf(slot);
 }
 
-int makeGlContextCurrent(DeviceContext deviceContext, GlContext context) {
+int makeGlContextCurrent(DeviceContext deviceContext, GlContext handle) {
   if (display == nullptr || !haveGlx) return 0;
-  if (context == nullptr) return glXMakeCurrent(display, None, nullptr) ? 1 : 0;
-  if (deviceContext == nullptr || !context->alive) return 0;
-  return glXMakeCurrent(display, deviceContext->window->xWindow, context->context) ? 1 : 0;
+  if (handle == nullptr) return glXMakeCurrent(display, None, nullptr) ? 1 : 0;
+  XlibSaverWindow* window = saverWindowOf(deviceContext);
+  XlibSaverGlContext* context = glContextOf(handle);
+  if (window == nullptr || context == nullptr || !context->alive) return 0;
+  return glXMakeCurrent(display, window->xWindow, context->context) ? 1 : 0;
 }
 
-int deleteGlContext(GlContext context) {
+int deleteGlContext(GlContext handle) {
+  XlibSaverGlContext* context = glContextOf(handle);
   if (context == nullptr || !context->alive || display == nullptr) return 0;
   if (glXGetCurrentContext() == context->context) glXMakeCurrent(display, None, nullptr);
   glXDestroyContext(display, context->context);
@@ -154,10 +170,11 @@ int deleteGlContext(GlContext context) {
 }
 
 int swapBuffers(DeviceContext deviceContext) {
-  if (deviceContext == nullptr || !deviceContext->window->alive || display == nullptr || !haveGlx) return 0;
+  XlibSaverWindow* window = saverWindowOf(deviceContext);
+  if (window == nullptr || !window->alive || display == nullptr || !haveGlx) return 0;
   // Only a window with a context current on it has buffers to swap.
-  if (glXGetCurrentDrawable() != deviceContext->window->xWindow) return 0;
+  if (glXGetCurrentDrawable() != window->xWindow) return 0;
   checkFrame(saverProgramName);
-  glXSwapBuffers(display, deviceContext->window->xWindow);
+  glXSwapBuffers(display, window->xWindow);
   return 1;
 }

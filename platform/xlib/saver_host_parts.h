@@ -21,11 +21,17 @@
 #include "platform/gl_context.h"
 #include "platform/saver_host.h"
 
-struct PlatformDeviceContext {
-  PlatformWindow* window;
+struct XlibSaverWindow;
+
+// The host's records behind the handles it gives the saver: the saver
+// window, its device context and GLX contexts (glx_formats.cpp). The
+// handles' own types are never defined, so that other hosts linked into the
+// same saver give out handles to records of their own.
+struct XlibSaverDeviceContext {
+  XlibSaverWindow* window;
 };
 
-struct PlatformWindow {
+struct XlibSaverWindow {
   bool alive;
   Window xWindow;
   Window target;  // the window we draw inside, or the root for our own windows
@@ -34,7 +40,7 @@ struct PlatformWindow {
   VisualID visual;
   Colormap colormap;
   int pixelFormat;
-  PlatformDeviceContext deviceContext;
+  XlibSaverDeviceContext deviceContext;
   void* userData;
   bool timerOn;
   uintptr_t timerId;
@@ -44,6 +50,14 @@ struct PlatformWindow {
   bool fullyObscured;  // covered by other windows
   uint32_t nextViewableCheck;
 };
+
+inline WindowHandle handleOf(XlibSaverWindow* window) { return reinterpret_cast<WindowHandle>(window); }
+inline DeviceContext handleOf(XlibSaverDeviceContext* deviceContext) {
+  return reinterpret_cast<DeviceContext>(deviceContext);
+}
+// The saver window behind a handle, or null for any other handle.
+XlibSaverWindow* saverWindowOf(WindowHandle window);
+XlibSaverWindow* saverWindowOf(DeviceContext deviceContext);
 
 // The program's name, for messages.
 extern const char* saverProgramName;
@@ -86,7 +100,7 @@ void destroyGlContexts();
 // a window of its own), and width x height its first size.
 void prepareSaverWindow(SaverMode mode, Window target, int width, int height);
 // Makes (or remakes, for another visual) the X window of the saver.
-bool makeXWindow(PlatformWindow& window, const XVisualInfo* visual);
+bool makeXWindow(XlibSaverWindow& window, const XVisualInfo* visual);
 // Makes the saver's X window with this visual (or the parent's); false when
 // the window that was to hold it is gone.
 bool createSaverWindow(const XVisualInfo* visual);

@@ -16,7 +16,15 @@
 #include "platform/clock.h"
 #include "platform/xlib/saver_host_parts.h"
 
-PlatformWindow saverWindow;
+XlibSaverWindow saverWindow;
+
+XlibSaverWindow* saverWindowOf(WindowHandle window) {
+  return window != nullptr && window == handleOf(&saverWindow) ? &saverWindow : nullptr;
+}
+
+XlibSaverWindow* saverWindowOf(DeviceContext deviceContext) {
+  return deviceContext != nullptr && deviceContext == handleOf(&saverWindow.deviceContext) ? &saverWindow : nullptr;
+}
 
 namespace {
 
@@ -53,7 +61,7 @@ void sendToSaver(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   if (!saverWindow.alive) return;
   // Once the saver is closing, input goes no further and ticks are dropped.
   if (closeRequested && message != WM_DESTROY) return;
-  ScreenSaverProc(&saverWindow, message, wParam, lParam);
+  ScreenSaverProc(handleOf(&saverWindow), message, wParam, lParam);
 }
 
 // Ends the saver: WM_DESTROY to the saver (which deletes its context), then
@@ -197,14 +205,14 @@ void runLoop() {
 
 void prepareSaverWindow(SaverMode saverMode, Window target, int width, int height) {
   mode = saverMode;
-  saverWindow = PlatformWindow{};
+  saverWindow = XlibSaverWindow{};
   saverWindow.deviceContext.window = &saverWindow;
   saverWindow.target = target;
   saverWindow.width = width;
   saverWindow.height = height;
 }
 
-bool makeXWindow(PlatformWindow& window, const XVisualInfo* visual) {
+bool makeXWindow(XlibSaverWindow& window, const XVisualInfo* visual) {
   const bool own = mode == SaverMode::fullScreen || mode == SaverMode::window;
   XSetWindowAttributes attributes = {};
   unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
@@ -273,7 +281,8 @@ void runSaverWindow() {
   runLoop();
 }
 
-intptr_t DefScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+intptr_t DefScreenSaverProc(WindowHandle handle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  XlibSaverWindow* window = saverWindowOf(handle);
   if (window == nullptr || !window->alive) return 0;
   if (message == WM_CLOSE) {
     closeRequested = true;
@@ -303,7 +312,8 @@ intptr_t DefScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wPa
   return 0;
 }
 
-int setTimer(WindowHandle window, uintptr_t timerId, uint32_t periodMilliseconds) {
+int setTimer(WindowHandle handle, uintptr_t timerId, uint32_t periodMilliseconds) {
+  XlibSaverWindow* window = saverWindowOf(handle);
   if (window == nullptr || !window->alive || periodMilliseconds == 0) return 0;
   window->timerOn = true;
   window->timerId = timerId;
@@ -314,22 +324,20 @@ int setTimer(WindowHandle window, uintptr_t timerId, uint32_t periodMilliseconds
 
 // --- the window and GL services a saver uses on its window
 
-int getClientRect(WindowHandle window, WindowRect* rect) {
+int getClientRect(WindowHandle handle, WindowRect* rect) {
+  XlibSaverWindow* window = saverWindowOf(handle);
   if (window == nullptr || !window->alive || rect == nullptr) return 0;
   *rect = WindowRect{0, 0, window->width, window->height};
   return 1;
 }
 
-void setWindowUserData(WindowHandle window, void* data) {
-  if (window != nullptr) window->userData = data;
-}
-void* getWindowUserData(WindowHandle window) { return window != nullptr ? window->userData : nullptr; }
-
-DeviceContext getDeviceContext(WindowHandle window) {
-  return window != nullptr && window->alive ? &window->deviceContext : nullptr;
+DeviceContext getDeviceContext(WindowHandle handle) {
+  XlibSaverWindow* window = saverWindowOf(handle);
+  return window != nullptr && window->alive ? handleOf(&window->deviceContext) : nullptr;
 }
 
-int releaseDeviceContext(WindowHandle window, DeviceContext deviceContext) {
-  return window != nullptr && deviceContext == &window->deviceContext ? 1 : 0;
+int releaseDeviceContext(WindowHandle handle, DeviceContext deviceContext) {
+  XlibSaverWindow* window = saverWindowOf(handle);
+  return window != nullptr && deviceContext == handleOf(&window->deviceContext) ? 1 : 0;
 }
 
