@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The screen-saver host: the process entry, command line, saver window and
-// message loop of a screen saver, on Xlib and GLX.
+// The screen-saver host: the command line, saver window and message loop of
+// a screen saver, as a saver program sees it. runScreenSaver reads the
+// command line and runs the saver on the first host linked into the program
+// that serves it in this session (platform/saver_hosts.h: the X11 host on
+// Xlib and GLX, for now the only one); the window and GL services of
+// platform/window.h and platform/gl_context.h that a saver uses on its window
+// (getClientRect, getDeviceContext, ..., swapBuffers) go to that host.
 //
 // A saver program supplies ScreenSaverProc, RegisterDialogClasses and
 // ScreenSaverConfigureDialog, and passes every message on to

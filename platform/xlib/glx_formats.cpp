@@ -8,6 +8,8 @@
 #include "platform/gl_context.h"
 #include "platform/xlib/saver_host_parts.h"
 
+namespace xlibSaver {
+
 // The host's GL context record, behind a GlContext handle.
 struct XlibSaverGlContext {
   bool alive;
@@ -178,3 +180,5 @@ int swapBuffers(DeviceContext deviceContext) {
   glXSwapBuffers(display, window->xWindow);
   return 1;
 }
+
+}  // namespace xlibSaver

@@ -1,10 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The screen-saver host's process entry: reads the command line, finds the
-// window the saver draws in (its own, or one handed in by the desktop), sets
-// the saver up on it, runs it, and tears down. The exit status: 0 when the
-// saver ran and was ended (or only configure was asked), 255 (-1) for a
-// refused command line or a window that is no window, 1 without a display
-// or a saver window.
+// The X11 host's run: finds the window the saver draws in (its own, or one
+// handed in by the desktop), sets the saver up on it, runs it, and tears
+// down. And the host's table, xlibSaverHost.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,14 +9,9 @@
 #include "platform/checked_frames.h"
 #include "platform/xlib/saver_host_parts.h"
 
-const char* saverProgramName = "screen-saver";
+namespace xlibSaver {
 
 namespace {
-
-const char* baseName(const char* path) {
-  const char* slash = std::strrchr(path, '/');
-  return slash != nullptr ? slash + 1 : path;
-}
 
 // The window the saver draws inside and the saver window's first size, or
 // the exit status when there is nothing to draw in (-1) or nothing to do (0).
@@ -67,31 +59,14 @@ Placement placeSaver(const SaverCommand& command) {
 
 }  // namespace
 
-int runScreenSaver(int argc, char** argv) {
-  if (argc > 0 && argv[0] != nullptr) saverProgramName = baseName(argv[0]);
-  // Before anything is set up: a signal during set-up is kept and ends the
-  // saver as soon as its loop starts.
-  installQuitSignals();
-  const SaverCommand command = parseSaverCommandLine(argc, argv, std::getenv("XSCREENSAVER_WINDOW"));
-  switch (command.mode) {
-    case SaverMode::invalid:
-      std::fprintf(stderr,
-                   "%s: %s; use s, p WINDOW, c, --root, --window-id WINDOW or --window "
-                   "(WINDOW: an X window id, decimal or 0x hex)\n",
-                   saverProgramName, command.problem);
-      return -1;
-    case SaverMode::changePassword:
-      std::fprintf(stderr, "%s: screen-saver passwords are the desktop's business, not the saver's\n",
-                   saverProgramName);
-      return -1;
-    case SaverMode::configure:
-      // There is nothing to set: no dialog, no window.
-      RegisterDialogClasses(nullptr);
-      return 0;
-    default:
-      break;
-  }
+// An X display to open: DISPLAY set. Without one this host still runs last
+// of all, and says so.
+bool servesCommand(const SaverCommand&) {
+  const char* name = std::getenv("DISPLAY");
+  return name != nullptr && *name != '\0';
+}
 
+int runSaver(const SaverCommand& command) {
   if (!openHostDisplay()) return 1;
   if (!queryGlx()) std::fprintf(stderr, "%s: the X display has no GLX: running without drawing\n", saverProgramName);
   const Placement placement = placeSaver(command);
@@ -116,3 +91,23 @@ int runScreenSaver(int argc, char** argv) {
   reportCheckedFrames(saverProgramName);
   return 0;
 }
+
+}  // namespace xlibSaver
+
+const SaverHost xlibSaverHost = {
+    "x11",
+    xlibSaver::servesCommand,
+    xlibSaver::runSaver,
+    xlibSaver::DefScreenSaverProc,
+    xlibSaver::setTimer,
+    xlibSaver::getClientRect,
+    xlibSaver::getDeviceContext,
+    xlibSaver::releaseDeviceContext,
+    xlibSaver::choosePixelFormat,
+    xlibSaver::describePixelFormat,
+    xlibSaver::setPixelFormat,
+    xlibSaver::createGlContext,
+    xlibSaver::makeGlContextCurrent,
+    xlibSaver::deleteGlContext,
+    xlibSaver::swapBuffers,
+};

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
-// The parts of the screen-saver host on Xlib and GLX, and what they share:
+// The parts of the X11 screen-saver host on Xlib and GLX (xlibSaverHost,
+// platform/saver_hosts.h), and what they share:
 //
-//   saver_signals.cpp  SIGTERM, SIGINT and SIGHUP, through a self-pipe
 //   x_lookups.cpp      the display connection, X errors, and the windows
 //                      the host looks up (a virtual root, a running saver)
 //   glx_formats.cpp    GL visuals as pixel formats, GLX contexts, swaps
 //   saver_window.cpp   the saver window, its events and the message loop
-//   saver_entry.cpp    the process entry: command line, the window to draw
-//                      in, set-up and teardown
+//   saver_entry.cpp    the host's run: the window to draw in, set-up and
+//                      teardown; and its table, xlibSaverHost
 //
-// One process shows one saver window on one display connection.
+// One process shows one saver window on one display connection. Everything
+// here is in namespace xlibSaver, so that other hosts can be linked beside it.
 #pragma once
 
 #include <GL/glx.h>
@@ -20,6 +21,9 @@
 
 #include "platform/gl_context.h"
 #include "platform/saver_host.h"
+#include "platform/saver_hosts.h"
+
+namespace xlibSaver {
 
 struct XlibSaverWindow;
 
@@ -59,19 +63,8 @@ inline DeviceContext handleOf(XlibSaverDeviceContext* deviceContext) {
 XlibSaverWindow* saverWindowOf(WindowHandle window);
 XlibSaverWindow* saverWindowOf(DeviceContext deviceContext);
 
-// The program's name, for messages.
-extern const char* saverProgramName;
 // The class of every saver window, as screen-saver hosts know it.
 constexpr const char* saverClassName = "WindowsScreenSaverClass";
-
-// --- saver_signals.cpp
-// Installs the handlers; a signal from then on is kept until taken.
-void installQuitSignals();
-// Readable while a quit signal waits to be taken.
-int quitSignalDescriptor();
-bool quitSignalWaiting();
-// True when a quit signal came since the last call.
-bool takeQuitSignal();
 
 // --- x_lookups.cpp
 extern Display* display;
@@ -95,6 +88,10 @@ bool displayHasGlx();
 bool chooseVisual(const PixelFormatDescriptor& request, XVisualInfo* chosen);
 void destroyGlContexts();
 
+// --- saver_entry.cpp: the table's serves and run.
+bool servesCommand(const SaverCommand& command);
+int runSaver(const SaverCommand& command);
+
 // --- saver_window.cpp
 // The saver's window: `target` is the window it draws inside (the root for
 // a window of its own), and width x height its first size.
@@ -107,3 +104,21 @@ bool createSaverWindow(const XVisualInfo* visual);
 // The pointer's place noted, WM_CREATE to the saver, then the window shown
 // and the loop until the window is gone.
 void runSaverWindow();
+
+// The saver window's services (xlibSaverHost's table): saver_window.cpp and
+// glx_formats.cpp.
+intptr_t DefScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+int setTimer(WindowHandle window, uintptr_t timerId, uint32_t periodMilliseconds);
+int getClientRect(WindowHandle window, WindowRect* rect);
+DeviceContext getDeviceContext(WindowHandle window);
+int releaseDeviceContext(WindowHandle window, DeviceContext deviceContext);
+int choosePixelFormat(DeviceContext deviceContext, const PixelFormatDescriptor* request);
+int describePixelFormat(DeviceContext deviceContext, int index, uint32_t descriptorSize,
+                        PixelFormatDescriptor* description);
+int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDescriptor* request);
+GlContext createGlContext(DeviceContext deviceContext);
+int makeGlContextCurrent(DeviceContext deviceContext, GlContext context);
+int deleteGlContext(GlContext context);
+int swapBuffers(DeviceContext deviceContext);
+
+}  // namespace xlibSaver

@@ -16,6 +16,8 @@
 #include "platform/clock.h"
 #include "platform/xlib/saver_host_parts.h"
 
+namespace xlibSaver {
+
 XlibSaverWindow saverWindow;
 
 XlibSaverWindow* saverWindowOf(WindowHandle window) {
@@ -341,3 +343,4 @@ int releaseDeviceContext(WindowHandle handle, DeviceContext deviceContext) {
   return window != nullptr && deviceContext == handleOf(&window->deviceContext) ? 1 : 0;
 }
 
+}  // namespace xlibSaver

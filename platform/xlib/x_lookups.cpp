@@ -10,6 +10,8 @@
 
 #include "platform/xlib/saver_host_parts.h"
 
+namespace xlibSaver {
+
 Display* display = nullptr;
 
 namespace {
@@ -105,3 +107,5 @@ Window findRunningSaver() {
   if (children != nullptr) XFree(children);
   return found;
 }
+
+}  // namespace xlibSaver

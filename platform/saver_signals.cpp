@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Quit signals of the screen-saver host. A signal only marks itself and
+// Quit signals of every screen-saver host. A signal only marks itself and
 // writes to a pipe that the message loop waits on; the loop takes it and
 // closes the saver through its normal teardown.
 #include <fcntl.h>
@@ -8,7 +8,7 @@
 
 #include <initializer_list>
 
-#include "platform/xlib/saver_host_parts.h"
+#include "platform/saver_hosts.h"
 
 namespace {
 
@@ -56,9 +56,9 @@ void installQuitSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   for (int signalNumber : {SIGTERM, SIGINT, SIGHUP}) sigaction(signalNumber, &action, nullptr);
-  // An X server that goes away while Xlib writes to it must end the saver
-  // through the lost-connection handler (a message, status 1), not by
-  // SIGPIPE with no word.
+  // A display server that goes away while the host writes to it must end
+  // the saver through the host's lost-connection handler (a message, status
+  // 1), not by SIGPIPE with no word.
   signal(SIGPIPE, SIG_IGN);
 }
 
