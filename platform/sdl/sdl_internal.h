@@ -1,13 +1,77 @@
 // SPDX-License-Identifier: MIT
-// What the sources of the SDL backend share among themselves.
+// What the sources of the SDL backend share among themselves. The backend
+// defines the window core's hooks (platform/window_core.h) and the services
+// of platform/gl_context.h, in one source per seam:
+//
+//   sdl_platform.cpp       starting and stopping SDL; the program's name
+//   sdl_lost_display.cpp   a lost X server: a message and status 1
+//   sdl_windows.cpp        the SDL window behind each window of the core
+//   sdl_events.cpp         SDL's events as the windows' input; waiting
+//   sdl_display_modes.cpp  full-screen display modes
+//   sdl_gl_contexts.cpp    pixel formats, GL contexts and swaps
+//   sdl_wayland_frames.cpp the compositor's frame callbacks on Wayland
+//   sdl_keys.cpp           SDL keys as virtual-key codes
+//   sdl_message_box.cpp    message boxes
 #pragma once
 
 #include <SDL.h>
 #include <signal.h>
 
+#include "platform/gl_context.h"
+#include "platform/window_core.h"
+
+// --- sdl_platform.cpp
+
 // The name the program started the platform with, for messages on stderr.
 const char* sdlProgramName();
+// Whether SDL runs on its Wayland video driver.
+bool onWayland();
 
+// --- sdl_lost_display.cpp
+
+// With SDL's X11 video driver: a lost connection to the X server ends the
+// program at once with a message and status 1.
+void catchLostDisplay();
+
+// --- sdl_windows.cpp
+
+// What the SDL backend keeps of each window of the core, by its slot.
+struct SdlWindowState {
+  SDL_Window* sdlWindow;
+  PixelFormatDescriptor pixelRequest;  // as set, to match a kept SDL window
+  bool holdsDisplayMode;               // made full screen with a switched display mode
+  bool outOfSight;                     // Wayland: the compositor stopped showing its frames
+};
+
+SdlWindowState& stateOf(CoreWindow* window);
+SDL_Window* sdlWindowOf(CoreWindow* window);
+// Makes (or, on Wayland, reuses) the SDL window behind the record, with the
+// GL attributes of the pixel format asked for.
+bool realizeWindow(CoreWindow* window, const PixelFormatDescriptor& request);
+// Destroys the SDL window kept on Wayland for the next record, if any.
+void destroyKeptWindow();
+
+// --- sdl_events.cpp
+
+// Notes the keys held down as a window goes, so that the next window does
+// not take them for new presses.
+void noteKeysHeldAcrossWindows();
+
+// --- sdl_display_modes.cpp
+
+// The display mode the next full-screen popup gets, or null when none was
+// asked for since the last one took it.
+const SDL_DisplayMode* pendingDisplayMode();
+// The popup made now holds the pending mode.
+void takePendingDisplayMode();
+
+// --- sdl_gl_contexts.cpp
+
+// Contexts made on a window that goes are bound to no window from then on.
+void forgetWindowOfGlContexts(CoreWindow* window);
+
+// --- sdl_wayland_frames.cpp
+//
 // Wayland tells a client whether its window is seen only through frame
 // callbacks: the compositor answers the callback asked with a frame when it
 // shows that frame, and not while the window is minimised or otherwise out
@@ -19,7 +83,6 @@ const char* sdlProgramName();
 // Starts following the window when it is a Wayland window.
 void followWaylandFrames(SDL_Window* window);
 void stopFollowingWaylandFrames(SDL_Window* window);
-bool followsWaylandFrames(SDL_Window* window);
 // Before a swap into the followed window: waits for the callback of the
 // previous frame, at most `limitMilliseconds`. True when it came (or none was
 // asked) and a new one is asked with the coming swap; false when the

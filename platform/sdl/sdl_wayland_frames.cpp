@@ -73,8 +73,6 @@ void stopFollowingWaylandFrames(SDL_Window* window) {
   followed = FollowedWindow{};
 }
 
-bool followsWaylandFrames(SDL_Window* window) { return isFollowed(window); }
-
 bool awaitWaylandFrame(SDL_Window* window, int limitMilliseconds) {
   if (!isFollowed(window)) return true;
   const Uint32 start = SDL_GetTicks();

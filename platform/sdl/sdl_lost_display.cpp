@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// A lost X server under SDL's X11 video driver: say so and end at once.
+// Xlib's own handler calls exit(), whose clean-up would go on talking to the
+// dead connection.
+#include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+// The program's own process: the one that says it.
+pid_t platformProcess = 0;
+
+// A box process forked from the program (SDL's X11 box) loses the server at
+// the same moment and ends without a word: the program says it once.
+int onLostDisplay(Display*) {
+  if (getpid() == platformProcess) {
+    std::fprintf(stderr, "%s: lost the connection to the X display\n", sdlProgramName());
+    std::fflush(stderr);
+  }
+  _exit(1);
+}
+
+}  // namespace
+
+// SDL loads Xlib at run time; the handler is set in the copy it loaded.
+void catchLostDisplay() {
+  platformProcess = getpid();
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (xlib == nullptr) return;
+  using SetHandler = XIOErrorHandler (*)(XIOErrorHandler);
+  const auto setHandler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+  if (setHandler != nullptr) setHandler(onLostDisplay);
+  dlclose(xlib);
+}
