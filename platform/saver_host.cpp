@@ -24,8 +24,9 @@ const SaverHost* const saverHosts[] = {
 };
 constexpr int saverHostCount = sizeof(saverHosts) / sizeof(saverHosts[0]);
 
-// The host whose window the saver has; the window services go to it.
-const SaverHost* activeHost = nullptr;
+// The host whose window the saver has; the window services go to it. Until
+// one is chosen, the last one, which knows no window yet.
+const SaverHost* activeHost = saverHosts[saverHostCount - 1];
 
 const char* baseName(const char* path) {
   const char* slash = std::strrchr(path, '/');
@@ -70,52 +71,33 @@ int runScreenSaver(int argc, char** argv) {
 }
 
 // --- The saver window's services, from the host that made it. Before a
-// host runs there is no window, and each fails as for a window that is gone.
+// host runs there is no window: each host refuses handles it did not give.
 
 intptr_t DefScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return activeHost != nullptr ? activeHost->defScreenSaverProc(window, message, wParam, lParam) : 0;
+  return activeHost->window->defScreenSaverProc(window, message, wParam, lParam);
 }
-
 int setTimer(WindowHandle window, uintptr_t timerId, uint32_t periodMilliseconds) {
-  return activeHost != nullptr ? activeHost->setTimer(window, timerId, periodMilliseconds) : 0;
+  return activeHost->window->setTimer(window, timerId, periodMilliseconds);
 }
-
-int getClientRect(WindowHandle window, WindowRect* rect) {
-  return activeHost != nullptr ? activeHost->getClientRect(window, rect) : 0;
-}
-
-DeviceContext getDeviceContext(WindowHandle window) {
-  return activeHost != nullptr ? activeHost->getDeviceContext(window) : nullptr;
-}
-
+int getClientRect(WindowHandle window, WindowRect* rect) { return activeHost->window->getClientRect(window, rect); }
+DeviceContext getDeviceContext(WindowHandle window) { return activeHost->window->getDeviceContext(window); }
 int releaseDeviceContext(WindowHandle window, DeviceContext deviceContext) {
-  return activeHost != nullptr ? activeHost->releaseDeviceContext(window, deviceContext) : 0;
+  return activeHost->window->releaseDeviceContext(window, deviceContext);
 }
 
 int choosePixelFormat(DeviceContext deviceContext, const PixelFormatDescriptor* request) {
-  return activeHost != nullptr ? activeHost->choosePixelFormat(deviceContext, request) : 0;
+  return activeHost->gl->choosePixelFormat(deviceContext, request);
 }
-
 int describePixelFormat(DeviceContext deviceContext, int index, uint32_t descriptorSize,
                         PixelFormatDescriptor* description) {
-  return activeHost != nullptr ? activeHost->describePixelFormat(deviceContext, index, descriptorSize, description)
-                               : 0;
+  return activeHost->gl->describePixelFormat(deviceContext, index, descriptorSize, description);
 }
-
 int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDescriptor* request) {
-  return activeHost != nullptr ? activeHost->setPixelFormat(deviceContext, index, request) : 0;
+  return activeHost->gl->setPixelFormat(deviceContext, index, request);
 }
-
-GlContext createGlContext(DeviceContext deviceContext) {
-  return activeHost != nullptr ? activeHost->createGlContext(deviceContext) : nullptr;
-}
-
+GlContext createGlContext(DeviceContext deviceContext) { return activeHost->gl->createGlContext(deviceContext); }
 int makeGlContextCurrent(DeviceContext deviceContext, GlContext context) {
-  return activeHost != nullptr ? activeHost->makeGlContextCurrent(deviceContext, context) : 0;
+  return activeHost->gl->makeGlContextCurrent(deviceContext, context);
 }
-
-int deleteGlContext(GlContext context) { return activeHost != nullptr ? activeHost->deleteGlContext(context) : 0; }
-
-int swapBuffers(DeviceContext deviceContext) {
-  return activeHost != nullptr ? activeHost->swapBuffers(deviceContext) : 0;
-}
+int deleteGlContext(GlContext context) { return activeHost->gl->deleteGlContext(context); }
+int swapBuffers(DeviceContext deviceContext) { return activeHost->gl->swapBuffers(deviceContext); }

@@ -7,7 +7,8 @@
 // A host is a constant table of plain functions: whether it can serve a
 // command line in this session, how it runs the saver (its display, the
 // saver's window, WM_CREATE, the timer's WM_TIMER, WM_SIZE, WM_DESTROY), and
-// the window and GL services of the saver window it made. Each host keeps
+// two tables of the services of the saver window it made: the window's own,
+// and its GL (pixel formats, contexts, swaps). Each host keeps
 // its records and file-scope state under names of its own (the X11 host's
 // in namespace xlibSaver) and gives out handles to them, which only its own
 // functions take back.
@@ -22,6 +23,29 @@
 #include "platform/gl_context.h"
 #include "platform/saver_host.h"
 
+// The services of the saver window (platform/saver_host.h, platform/window.h),
+// for the handles its host gave out.
+struct SaverWindowServices {
+  intptr_t (*defScreenSaverProc)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+  int (*setTimer)(WindowHandle window, uintptr_t timerId, uint32_t periodMilliseconds);
+  int (*getClientRect)(WindowHandle window, WindowRect* rect);
+  DeviceContext (*getDeviceContext)(WindowHandle window);
+  int (*releaseDeviceContext)(WindowHandle window, DeviceContext deviceContext);
+};
+
+// GL on the saver window (platform/gl_context.h).
+struct SaverGlServices {
+  int (*choosePixelFormat)(DeviceContext deviceContext, const PixelFormatDescriptor* request);
+  int (*describePixelFormat)(DeviceContext deviceContext, int index, uint32_t descriptorSize,
+                             PixelFormatDescriptor* description);
+  int (*setPixelFormat)(DeviceContext deviceContext, int index, const PixelFormatDescriptor* request);
+  GlContext (*createGlContext)(DeviceContext deviceContext);
+  int (*makeGlContextCurrent)(DeviceContext deviceContext, GlContext context);
+  int (*deleteGlContext)(GlContext context);
+  // Counts the frame for checked builds (checkFrame) and swaps.
+  int (*swapBuffers)(DeviceContext deviceContext);
+};
+
 struct SaverHost {
   const char* name;
   // Whether the host can run this command in this session (its display is
@@ -33,22 +57,8 @@ struct SaverHost {
   // until the window goes away. Returns the exit status; a saver that ran
   // ends with its checked-build report (reportCheckedFrames).
   int (*run)(const SaverCommand& command);
-
-  // The services of the saver window, for the handles this host gave out.
-  intptr_t (*defScreenSaverProc)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-  int (*setTimer)(WindowHandle window, uintptr_t timerId, uint32_t periodMilliseconds);
-  int (*getClientRect)(WindowHandle window, WindowRect* rect);
-  DeviceContext (*getDeviceContext)(WindowHandle window);
-  int (*releaseDeviceContext)(WindowHandle window, DeviceContext deviceContext);
-  int (*choosePixelFormat)(DeviceContext deviceContext, const PixelFormatDescriptor* request);
-  int (*describePixelFormat)(DeviceContext deviceContext, int index, uint32_t descriptorSize,
-                             PixelFormatDescriptor* description);
-  int (*setPixelFormat)(DeviceContext deviceContext, int index, const PixelFormatDescriptor* request);
-  GlContext (*createGlContext)(DeviceContext deviceContext);
-  int (*makeGlContextCurrent)(DeviceContext deviceContext, GlContext context);
-  int (*deleteGlContext)(GlContext context);
-  // Counts the frame for checked builds (checkFrame) and swaps.
-  int (*swapBuffers)(DeviceContext deviceContext);
+  const SaverWindowServices* window;
+  const SaverGlServices* gl;
 };
 
 // The hosts. Each is defined by its own folder, and linked where

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "platform/window_core.h"
 
+#include "platform/backend_records.h"
+
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -108,10 +110,8 @@ void resetWindowCore() {
 int coreCursorCounter() { return cursorCounter; }
 
 CoreWindow* liveCoreWindow(WindowHandle handle) {
-  for (CoreWindow& window : coreWindows) {
-    if (handleOf(&window) == handle) return window.inUse ? &window : nullptr;
-  }
-  return nullptr;
+  CoreWindow* window = recordOfHandle(coreWindows, handle);
+  return window != nullptr && window->inUse ? window : nullptr;
 }
 
 CoreWindow* liveCoreWindow(DeviceContext deviceContext) {
@@ -164,13 +164,7 @@ WindowHandle createWindow(uint32_t exStyle, const char* className, const char* t
   noteWindowCall("createWindow");
   const RegisteredClass* windowClass = findClass(className);
   if (windowClass == nullptr || width <= 0 || height <= 0) return nullptr;
-  CoreWindow* window = nullptr;
-  for (CoreWindow& candidate : coreWindows) {
-    if (!candidate.inUse) {
-      window = &candidate;
-      break;
-    }
-  }
+  CoreWindow* window = firstUnusedRecord(coreWindows);
   if (window == nullptr) return nullptr;
 
   *window = CoreWindow{};

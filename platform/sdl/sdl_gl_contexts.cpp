@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/backend_records.h"
 #include "platform/checked_frames.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -29,12 +30,7 @@ constexpr int outOfSightMilliseconds = 500;
 
 GlContext handleOf(SdlGlContext* context) { return reinterpret_cast<GlContext>(context); }
 // The context record behind a handle, or null for one this backend never gave.
-SdlGlContext* sdlGlContextOf(GlContext handle) {
-  for (SdlGlContext& context : glContexts) {
-    if (handleOf(&context) == handle) return &context;
-  }
-  return nullptr;
-}
+SdlGlContext* sdlGlContextOf(GlContext handle) { return recordOfHandle(glContexts, handle); }
 
 }  // namespace
 
@@ -100,13 +96,7 @@ int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDesc
 GlContext createGlContext(DeviceContext deviceContext) {
   CoreWindow* window = liveCoreWindow(deviceContext);
   if (window == nullptr || sdlWindowOf(window) == nullptr) return nullptr;
-  SdlGlContext* context = nullptr;
-  for (SdlGlContext& candidate : glContexts) {
-    if (!candidate.inUse) {
-      context = &candidate;
-      break;
-    }
-  }
+  SdlGlContext* context = firstUnusedRecord(glContexts);
   if (context == nullptr) return nullptr;
   SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
   SDL_GLContext previousContext = SDL_GL_GetCurrentContext();

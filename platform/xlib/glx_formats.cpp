@@ -4,6 +4,7 @@
 // contexts are GLX contexts, and a window whose format needs another visual
 // is made again before it is shown, as X fixes a window's visual when it is
 // made. Without GLX on the display every call here does nothing.
+#include "platform/backend_records.h"
 #include "platform/checked_frames.h"
 #include "platform/gl_context.h"
 #include "platform/xlib/saver_host_parts.h"
@@ -12,7 +13,7 @@ namespace xlibSaver {
 
 // The host's GL context record, behind a GlContext handle.
 struct XlibSaverGlContext {
-  bool alive;
+  bool inUse;
   GLXContext context;
 };
 
@@ -28,12 +29,7 @@ bool haveGlx = false;
 GlContext handleOf(XlibSaverGlContext* context) { return reinterpret_cast<GlContext>(context); }
 
 // The context record behind a handle, or null for one this host never gave.
-XlibSaverGlContext* glContextOf(GlContext handle) {
-  for (XlibSaverGlContext& context : glContexts) {
-    if (handleOf(&context) == handle) return &context;
-  }
-  return nullptr;
-}
+XlibSaverGlContext* glContextOf(GlContext handle) { return recordOfHandle(glContexts, handle); }
 
 }  // namespace
 
@@ -78,10 +74,12 @@ bool chooseVisual(const PixelFormatDescriptor& request, XVisualInfo* chosen) {
 
 void destroyGlContexts() {
   for (XlibSaverGlContext& context : glContexts) {
-    if (context.alive) glXDestroyContext(display, context.context);
-    context.alive = false;
+    if (context.inUse) glXDestroyContext(display, context.context);
+    context.inUse = false;
   }
 }
+
+namespace {
 
 int choosePixelFormat(DeviceContext deviceContext, const PixelFormatDescriptor* request) {
   if (deviceContext == nullptr || request == nullptr || display == nullptr || !haveGlx) return 0;
@@ -141,15 +139,12 @@ int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDesc
 GlContext createGlContext(DeviceContext deviceContext) {
   XlibSaverWindow* window = saverWindowOf(deviceContext);
   if (window == nullptr || window->pixelFormat == 0) return nullptr;
-  XlibSaverGlContext* slot = nullptr;
-  for (XlibSaverGlContext& context : glContexts) {
-    if (!context.alive) slot = &context;
-  }
+  XlibSaverGlContext* slot = firstUnusedRecord(glContexts);
   if (slot == nullptr) return nullptr;
   XVisualInfo visual = pixelFormats[window->pixelFormat - 1];
   slot->context = glXCreateContext(display, &visual, nullptr, True);
   if (slot->context == nullptr) return nullptr;
-  slot->alive = true;
+  slot->inUse = true;
   return handleOf(slot);
 }
 
@@ -158,16 +153,16 @@ int makeGlContextCurrent(DeviceContext deviceContext, GlContext handle) {
   if (handle == nullptr) return glXMakeCurrent(display, None, nullptr) ? 1 : 0;
   XlibSaverWindow* window = saverWindowOf(deviceContext);
   XlibSaverGlContext* context = glContextOf(handle);
-  if (window == nullptr || context == nullptr || !context->alive) return 0;
+  if (window == nullptr || context == nullptr || !context->inUse) return 0;
   return glXMakeCurrent(display, window->xWindow, context->context) ? 1 : 0;
 }
 
 int deleteGlContext(GlContext handle) {
   XlibSaverGlContext* context = glContextOf(handle);
-  if (context == nullptr || !context->alive || display == nullptr) return 0;
+  if (context == nullptr || !context->inUse || display == nullptr) return 0;
   if (glXGetCurrentContext() == context->context) glXMakeCurrent(display, None, nullptr);
   glXDestroyContext(display, context->context);
-  context->alive = false;
+  context->inUse = false;
   return 1;
 }
 
@@ -180,5 +175,12 @@ int swapBuffers(DeviceContext deviceContext) {
   glXSwapBuffers(display, window->xWindow);
   return 1;
 }
+
+}  // namespace
+
+const SaverGlServices glxServices = {
+    choosePixelFormat, describePixelFormat, setPixelFormat, createGlContext,
+    makeGlContextCurrent, deleteGlContext, swapBuffers,
+};
 
 }  // namespace xlibSaver

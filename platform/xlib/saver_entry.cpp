@@ -95,19 +95,5 @@ int runSaver(const SaverCommand& command) {
 }  // namespace xlibSaver
 
 const SaverHost xlibSaverHost = {
-    "x11",
-    xlibSaver::servesCommand,
-    xlibSaver::runSaver,
-    xlibSaver::DefScreenSaverProc,
-    xlibSaver::setTimer,
-    xlibSaver::getClientRect,
-    xlibSaver::getDeviceContext,
-    xlibSaver::releaseDeviceContext,
-    xlibSaver::choosePixelFormat,
-    xlibSaver::describePixelFormat,
-    xlibSaver::setPixelFormat,
-    xlibSaver::createGlContext,
-    xlibSaver::makeGlContextCurrent,
-    xlibSaver::deleteGlContext,
-    xlibSaver::swapBuffers,
+    "x11", xlibSaver::servesCommand, xlibSaver::runSaver, &xlibSaver::saverWindowServices, &xlibSaver::glxServices,
 };

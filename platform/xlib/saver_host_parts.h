@@ -81,6 +81,8 @@ Window virtualRoot();
 Window findRunningSaver();
 
 // --- glx_formats.cpp
+// The saver window's GL, for xlibSaverHost.
+extern const SaverGlServices glxServices;
 // Whether the display has GLX; without it the saver runs drawing nothing.
 bool queryGlx();
 bool displayHasGlx();
@@ -93,6 +95,8 @@ bool servesCommand(const SaverCommand& command);
 int runSaver(const SaverCommand& command);
 
 // --- saver_window.cpp
+// The saver window's own services, for xlibSaverHost.
+extern const SaverWindowServices saverWindowServices;
 // The saver's window: `target` is the window it draws inside (the root for
 // a window of its own), and width x height its first size.
 void prepareSaverWindow(SaverMode mode, Window target, int width, int height);
@@ -104,21 +108,5 @@ bool createSaverWindow(const XVisualInfo* visual);
 // The pointer's place noted, WM_CREATE to the saver, then the window shown
 // and the loop until the window is gone.
 void runSaverWindow();
-
-// The saver window's services (xlibSaverHost's table): saver_window.cpp and
-// glx_formats.cpp.
-intptr_t DefScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
-int setTimer(WindowHandle window, uintptr_t timerId, uint32_t periodMilliseconds);
-int getClientRect(WindowHandle window, WindowRect* rect);
-DeviceContext getDeviceContext(WindowHandle window);
-int releaseDeviceContext(WindowHandle window, DeviceContext deviceContext);
-int choosePixelFormat(DeviceContext deviceContext, const PixelFormatDescriptor* request);
-int describePixelFormat(DeviceContext deviceContext, int index, uint32_t descriptorSize,
-                        PixelFormatDescriptor* description);
-int setPixelFormat(DeviceContext deviceContext, int index, const PixelFormatDescriptor* request);
-GlContext createGlContext(DeviceContext deviceContext);
-int makeGlContextCurrent(DeviceContext deviceContext, GlContext context);
-int deleteGlContext(GlContext context);
-int swapBuffers(DeviceContext deviceContext);
 
 }  // namespace xlibSaver

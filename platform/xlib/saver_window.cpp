@@ -283,6 +283,10 @@ void runSaverWindow() {
   runLoop();
 }
 
+// --- The services a saver uses on its window.
+
+namespace {
+
 intptr_t DefScreenSaverProc(WindowHandle handle, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   XlibSaverWindow* window = saverWindowOf(handle);
   if (window == nullptr || !window->alive) return 0;
@@ -324,8 +328,6 @@ int setTimer(WindowHandle handle, uintptr_t timerId, uint32_t periodMilliseconds
   return static_cast<int>(timerId);
 }
 
-// --- the window and GL services a saver uses on its window
-
 int getClientRect(WindowHandle handle, WindowRect* rect) {
   XlibSaverWindow* window = saverWindowOf(handle);
   if (window == nullptr || !window->alive || rect == nullptr) return 0;
@@ -342,5 +344,11 @@ int releaseDeviceContext(WindowHandle handle, DeviceContext deviceContext) {
   XlibSaverWindow* window = saverWindowOf(handle);
   return window != nullptr && deviceContext == handleOf(&window->deviceContext) ? 1 : 0;
 }
+
+}  // namespace
+
+const SaverWindowServices saverWindowServices = {
+    DefScreenSaverProc, setTimer, getClientRect, getDeviceContext, releaseDeviceContext,
+};
 
 }  // namespace xlibSaver
