@@ -23,26 +23,26 @@ uint32_t mixBits(uint32_t value) {
 
 float fade(float t) { return t * t * t * (t * (t * 6.0f - 15.0f) + 10.0f); }
 
+// The twelve edge directions of a cube (four repeated), as in improved
+// noise: each gradient's two nonzero components, an axis and its sign each.
+struct Gradient {
+  int first;
+  float firstSign;
+  int second;
+  float secondSign;
+};
+
+constexpr Gradient gradients[16] = {
+    {0, 1, 1, 1}, {0, -1, 1, 1}, {0, 1, 1, -1}, {0, -1, 1, -1},  // x and y
+    {0, 1, 2, 1}, {0, -1, 2, 1}, {0, 1, 2, -1}, {0, -1, 2, -1},  // x and z
+    {1, 1, 2, 1}, {1, -1, 2, 1}, {1, 1, 2, -1}, {1, -1, 2, -1},  // y and z
+    {0, 1, 1, 1}, {1, -1, 2, 1}, {0, -1, 1, 1}, {1, -1, 2, -1},  // four again
+};
+
 float projectOnGradient(int hash, float x, float y, float z) {
-  // The twelve edge directions of a cube (four repeated), as in improved noise.
-  switch (hash & 15) {
-    case 0: return x + y;
-    case 1: return -x + y;
-    case 2: return x - y;
-    case 3: return -x - y;
-    case 4: return x + z;
-    case 5: return -x + z;
-    case 6: return x - z;
-    case 7: return -x - z;
-    case 8: return y + z;
-    case 9: return -y + z;
-    case 10: return y - z;
-    case 11: return -y - z;
-    case 12: return x + y;
-    case 13: return -y + z;
-    case 14: return -x + y;
-    default: return -y - z;
-  }
+  const float axes[3] = {x, y, z};
+  const Gradient& gradient = gradients[hash & 15];
+  return gradient.firstSign * axes[gradient.first] + gradient.secondSign * axes[gradient.second];
 }
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }

@@ -63,11 +63,7 @@ TEST_P(SaverProgram, FullScreenCoversTheScreenAndAKeyEndsIt) {
   const pid_t pid = start({"/s"});
   const unsigned long window = waitForWindow("Screen Saver");
   ASSERT_NE(window, 0u);
-  const XWindowInfo info = windowInfo(window);
-  EXPECT_EQ(info.x, 0);
-  EXPECT_EQ(info.y, 0);
-  EXPECT_EQ(info.width, 1280);
-  EXPECT_EQ(info.height, 1024);
+  EXPECT_TRUE(standsAt(window, 0, 0, 1280, 1024));
   EXPECT_TRUE(waitUntil([&] { return countLitPixels(takeScreenshot(window)) > 1000; })) << "nothing drawn";
 
   typeKey(window, "space");

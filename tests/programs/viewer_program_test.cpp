@@ -50,11 +50,7 @@ TEST_F(ViewerProgram, NoOpensA640x480WindowAtTheTopLeftShowingStars) {
   ASSERT_NO_FATAL_FAILURE(startServer(false));
   const unsigned long window = startViewer("Escape");
   ASSERT_NE(window, 0u);
-  const XWindowInfo info = windowInfo(window);
-  EXPECT_EQ(info.x, 0);
-  EXPECT_EQ(info.y, 0);
-  EXPECT_EQ(info.width, 640);
-  EXPECT_EQ(info.height, 480);
+  EXPECT_TRUE(standsAt(window, 0, 0, 640, 480));
 
   Screenshot shot;
   EXPECT_TRUE(waitUntil([&] {

@@ -87,8 +87,10 @@ std::string windowName(Display* display, Window window) {
   return name;
 }
 
-unsigned long findByName(Display* display, Window window, const std::string& name) {
-  if (windowName(display, window) == name) return window;
+unsigned long findByName(Display* display, Window window, const std::string& name);
+
+// A window of that name among the window's descendants, or 0.
+unsigned long findBelow(Display* display, Window window, const std::string& name) {
   Window root, parent;
   Window* children = nullptr;
   unsigned int count = 0;
@@ -97,6 +99,12 @@ unsigned long findByName(Display* display, Window window, const std::string& nam
   for (unsigned int i = 0; i < count && found == 0; ++i) found = findByName(display, children[i], name);
   if (children != nullptr) XFree(children);
   return found;
+}
+
+// The window itself when it has that name, else one below it, or 0.
+unsigned long findByName(Display* display, Window window, const std::string& name) {
+  if (windowName(display, window) == name) return window;
+  return findBelow(display, window, name);
 }
 
 unsigned long findMappedWindowOn(Display* display, const std::string& name) {
@@ -266,6 +274,14 @@ XWindowInfo windowInfo(unsigned long window) {
   info.width = attributes.width;
   info.height = attributes.height;
   return info;
+}
+
+testing::AssertionResult standsAt(unsigned long window, int x, int y, int width, int height) {
+  const XWindowInfo info = windowInfo(window);
+  if (info.x == x && info.y == y && info.width == width && info.height == height) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "window 0x" << std::hex << window << std::dec << " stands at (" << info.x << ", "
+                                     << info.y << ") with " << info.width << " x " << info.height << ", not at (" << x
+                                     << ", " << y << ") with " << width << " x " << height;
 }
 
 void screenSize(int* width, int* height) {
@@ -443,15 +459,7 @@ void unmapWindow(unsigned long window) {
 bool switchScreenMode(const char* mode) { return runQuietly({"xrandr", "--output", "screen", "--mode", mode}); }
 
 unsigned long findWindowInside(unsigned long parent, const std::string& name) {
-  if (display == nullptr) return 0;
-  Window root, parentReturn;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (!XQueryTree(display, parent, &root, &parentReturn, &children, &count)) return 0;
-  unsigned long found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) found = findByName(display, children[i], name);
-  if (children != nullptr) XFree(children);
-  return found;
+  return display != nullptr ? findBelow(display, parent, name) : 0;
 }
 
 void warpPointer(int x, int y) {

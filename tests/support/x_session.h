@@ -6,6 +6,8 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +53,9 @@ unsigned long waitForWindow(const std::string& name, int timeoutMilliseconds = h
 bool windowExists(unsigned long window);
 bool waitForWindowGone(unsigned long window, int timeoutMilliseconds = hangDeadlineMilliseconds());
 XWindowInfo windowInfo(unsigned long window);
+// Whether the window stands at (x, y) of the root with that size; a failure
+// says where it stands.
+testing::AssertionResult standsAt(unsigned long window, int x, int y, int width, int height);
 void screenSize(int* width, int* height);
 bool waitForScreenSize(int width, int height, int timeoutMilliseconds = hangDeadlineMilliseconds());
 void focusWindow(unsigned long window);
