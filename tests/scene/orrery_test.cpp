@@ -385,6 +385,25 @@ constexpr PlanetStart planetStarts[] = {
     {"Saturn", 13, 6.4f}, {"Uranus", 19, -7.4f}, {"Neptune", 25, -8.4f}, {"Pluto", 28, -9.4f},
 };
 
+// A camera of the orrery's world: at (0, eyeY, eyeZ) looking at the origin,
+// y up, then moved along z by `shift`, under the orrery's projection.
+struct CameraView {
+  GLdouble camera[16];
+  GLdouble projection[16];
+  GLint viewport[4];
+};
+
+CameraView viewFrom(double eyeY, double eyeZ, float shift) {
+  CameraView view = {{}, {}, {0, 0, width, height}};
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  gluLookAt(0, eyeY, eyeZ, 0, 0, 0, 0, 1, 0);
+  glTranslatef(0, 0, shift);
+  glGetDoublev(GL_MODELVIEW_MATRIX, view.camera);
+  glGetDoublev(GL_PROJECTION_MATRIX, view.projection);
+  return view;
+}
+
 // The Sun fills the centre; every planet starts at (-1, 0, d) of its camera,
 // beyond the centre of the orbits (higher on screen) for d > 0 and nearer the
 // camera (lower) for d < 0.
@@ -396,14 +415,10 @@ TEST_F(Orrery, FirstFrameShowsTheSunAndEveryPlanetAtItsStart) {
   EXPECT_NEAR(sunMatrix[13], 0, 1e-5);
   EXPECT_NEAR(sunMatrix[14], -20, 1e-5);
 
-  GLdouble camera[16];
-  GLdouble projection[16];
-  const GLint viewport[4] = {0, 0, width, height};
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  gluLookAt(0, 6, -18, 0, 0, 0, 0, 1, 0);
-  glGetDoublev(GL_MODELVIEW_MATRIX, camera);
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  const CameraView view = viewFrom(6, -18, 0);
+  const GLdouble* camera = view.camera;
+  const GLdouble* projection = view.projection;
+  const GLint* viewport = view.viewport;
   GLdouble centreX, centreY, centreZ;
   gluProject(0, 0, 0, camera, projection, viewport, &centreX, &centreY, &centreZ);
 
@@ -425,15 +440,10 @@ TEST_F(Orrery, FirstFrameShowsTheSunAndEveryPlanetAtItsStart) {
 // point wherever no body covers it.
 TEST_F(Orrery, StarsShowAsLitGreyPoints) {
   const RunFromStart& run = fromProgramStart();
-  GLdouble camera[16];
-  GLdouble projection[16];
-  const GLint viewport[4] = {0, 0, width, height};
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  gluLookAt(0, 0, -90, 0, 0, 0, 0, 1, 0);
-  glTranslatef(0, 0, -1);
-  glGetDoublev(GL_MODELVIEW_MATRIX, camera);
-  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  const CameraView view = viewFrom(0, -90, -1);
+  const GLdouble* camera = view.camera;
+  const GLdouble* projection = view.projection;
+  const GLint* viewport = view.viewport;
 
   const OrreryStar* stars = run.stars;
   int onScreen = 0;

@@ -225,13 +225,9 @@ TEST_F(PlanetSceneFrame, BlendsTheRingAndTheSunWithTheirFactors) {
 
 TEST_F(PlanetSceneFrame, LeavesTheStateTheNextFrameStartsFrom) {
   drawPlanetScene(clockWithNeptuneAside());
-  GLint value = 0;
-  glGetIntegerv(GL_BLEND_SRC, &value);
-  EXPECT_EQ(value, GL_ONE);
-  glGetIntegerv(GL_BLEND_DST, &value);
-  EXPECT_EQ(value, GL_ONE);
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
-  EXPECT_EQ(static_cast<GLuint>(value), planetTextureSet().names[0]);
+  EXPECT_EQ(glInteger(GL_BLEND_SRC), GL_ONE);
+  EXPECT_EQ(glInteger(GL_BLEND_DST), GL_ONE);
+  EXPECT_EQ(static_cast<GLuint>(glInteger(GL_TEXTURE_BINDING_2D)), planetTextureSet().names[0]);
   GLfloat colour[4];
   glGetFloatv(GL_CURRENT_COLOR, colour);
   EXPECT_EQ(colour[0], 1.0f);

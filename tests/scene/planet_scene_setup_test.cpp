@@ -62,17 +62,11 @@ TEST_P(PlanetSceneSetup, LeavesTheFixedState) {
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   EXPECT_FALSE(glIsEnabled(GL_COLOR_MATERIAL));
 
-  GLint value = 0;
-  glGetIntegerv(GL_CULL_FACE_MODE, &value);
-  EXPECT_EQ(value, GL_BACK);
-  glGetIntegerv(GL_DEPTH_FUNC, &value);
-  EXPECT_EQ(value, GL_LEQUAL);
-  glGetIntegerv(GL_SHADE_MODEL, &value);
-  EXPECT_EQ(value, GL_SMOOTH);
-  glGetIntegerv(GL_PERSPECTIVE_CORRECTION_HINT, &value);
-  EXPECT_EQ(value, isViewer() ? GL_NICEST : GL_DONT_CARE);
-  glGetIntegerv(GL_MATRIX_MODE, &value);
-  EXPECT_EQ(value, GL_MODELVIEW);
+  EXPECT_EQ(glInteger(GL_CULL_FACE_MODE), GL_BACK);
+  EXPECT_EQ(glInteger(GL_DEPTH_FUNC), GL_LEQUAL);
+  EXPECT_EQ(glInteger(GL_SHADE_MODEL), GL_SMOOTH);
+  EXPECT_EQ(glInteger(GL_PERSPECTIVE_CORRECTION_HINT), isViewer() ? GL_NICEST : GL_DONT_CARE);
+  EXPECT_EQ(glInteger(GL_MATRIX_MODE), GL_MODELVIEW);
 
   GLfloat clear[4];
   glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
