@@ -8,8 +8,8 @@
 // window, on WM_TIMER it draws a frame and swaps, on WM_DESTROY it deletes
 // the context; every message then goes to DefScreenSaverProc, and its result
 // is what ScreenSaverProc returns. It also supplies RegisterDialogClasses and
-// ScreenSaverConfigureDialog (neither saver has settings) and the process
-// entry, which hands the saver's pictures in and runs the host.
+// ScreenSaverConfigureDialog (neither saver has settings). The process entry
+// (saver_main.cpp) hands the saver's pictures in and runs the host.
 #pragma once
 
 #include <cstdint>

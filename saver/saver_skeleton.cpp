@@ -57,8 +57,3 @@ intptr_t ScreenSaverProc(WindowHandle window, uint32_t message, uintptr_t wParam
 int RegisterDialogClasses(void*) { return 1; }
 
 int ScreenSaverConfigureDialog(void*, uint32_t, uintptr_t, intptr_t) { return 0; }
-
-int main(int argc, char** argv) {
-  setProgramBitmaps(*thisSaver.pictures);
-  return runScreenSaver(argc, argv);
-}

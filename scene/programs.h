@@ -117,39 +117,39 @@ inline constexpr PlanetSetupStep saverSetupSteps[] = {
 
 // planet-viewer
 inline constexpr PlanetSceneConfig viewerSceneConfig = {
-    &planetViewerTextureTable,
-    viewerSetupSteps,
-    static_cast<int>(std::size(viewerSetupSteps)),
+    &planetViewerTextureTable,  // its texture table
+    viewerSetupSteps,  // the set-up's steps, in their order
+    static_cast<int>(std::size(viewerSetupSteps)),  // how many
     // sun, Mercury, Venus, Earth, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto
     {turnEvery(80), turnEvery(29), turnEvery(38), turnEvery(43), turnEvery(45), turnEvery(52), turnEvery(54),
      turnEvery(56), turnEvery(57), turnEvery(58)},
     -15.0f,  // star depth: 165 units from the eye
-    true,    // grey stars
-    true,    // texturing switched around every point
+    true,  // grey stars
+    true,  // texturing switched around every point
     // Mercury, Venus, Earth, Mars, Moon, every other sphere
     {30, 30, 30, 30, 30, 30},
-    sceneSlotsIn(planetViewerTextureTable),
+    sceneSlotsIn(planetViewerTextureTable),  // the slot of each picture of the scene
     -59.94f,  // Pluto starts behind the Sun
-    GL_ONE,
-    GL_ONE,
+    GL_ONE,  // the ring's blend: source factor
+    GL_ONE,  // and destination factor
 };
 
 // planet-saver
 inline constexpr PlanetSceneConfig saverSceneConfig = {
-    &planetSaverTextureTable,
-    saverSetupSteps,
-    static_cast<int>(std::size(saverSetupSteps)),
+    &planetSaverTextureTable,  // its texture table
+    saverSetupSteps,  // the set-up's steps, in their order
+    static_cast<int>(std::size(saverSetupSteps)),  // how many
     // Venus turns a little faster than Mercury; the Sun and Neptune share a rate.
     {turnEvery(67), turnEvery(49), turnEvery(48), turnEvery(53), turnEvery(55), turnEvery(62), turnEvery(64),
      turnEvery(66), turnEvery(67), turnEvery(68)},
-    0.0f,   // star depth: 150 units from the eye
+    0.0f,  // star depth: 150 units from the eye
     false,  // stars in the current colour, white
     false,  // texturing switched once around the whole pass
-    {7, 10, 10, 10, 6, 30},
-    sceneSlotsIn(planetSaverTextureTable),
+    {7, 10, 10, 10, 6, 30},  // slices and stacks, as above
+    sceneSlotsIn(planetSaverTextureTable),  // the slot of each picture of the scene
     59.94f,  // Pluto starts in front of the Sun
-    GL_SRC_ALPHA,
-    GL_ONE,
+    GL_SRC_ALPHA,  // the ring's blend: source factor
+    GL_ONE,  // and destination factor
 };
 
 // --- The records.
