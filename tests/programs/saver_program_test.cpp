@@ -319,6 +319,37 @@ TEST_P(SaverProgram, DrawsNothingWhileItsWindowCannotBeSeen) {
   }
 }
 
+// --root with no $XSCREENSAVER_WINDOW draws into the virtual root a window
+// manager names in __SWM_VROOT (a window id, format 32). Any client may set
+// that property, in any format: one that is no window id is ignored, as if
+// absent, and the saver draws on the root.
+TEST_P(SaverProgram, RootTakesOnlyAVirtualRootPropertyThatNamesAWindow) {
+  int screenWidth = 0;
+  int screenHeight = 0;
+  screenSize(&screenWidth, &screenHeight);
+  for (int format : {8, 16, 32}) {
+    SCOPED_TRACE("format " + std::to_string(format));
+    const unsigned long desktop = createHostWindow(400, 300);
+    const unsigned long holder = createHostWindow(10, 10);
+    setVirtualRootProperty(holder, desktop, format);
+    const pid_t pid = start({"--root"}, {"XSCREENSAVER_WINDOW="});
+    unsigned long window = 0;
+    waitUntil([&] { return hasEnded(pid) || (window = findMappedWindow("Preview")) != 0; });
+    ASSERT_NE(window, 0u) << readTextFile(logName());
+    const XWindowInfo info = windowInfo(window);
+    if (format == 32) {
+      EXPECT_EQ(findWindowInside(desktop, "Preview"), window) << "not drawn in the virtual root";
+    } else {
+      EXPECT_EQ(info.width, screenWidth) << "not drawn on the root";
+      EXPECT_EQ(info.height, screenHeight);
+    }
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForEnd(pid), 0) << readTextFile(logName());
+    destroyHostWindow(holder);
+    destroyHostWindow(desktop);
+  }
+}
+
 TEST(SaverProgramWithoutDisplay, SaysSoAndFails) {
   const pid_t pid = startProgram(PLANET_SAVER_PATH, {"s"}, {"DISPLAY="});
   EXPECT_EQ(waitForExit(pid), 1);

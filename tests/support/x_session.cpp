@@ -425,6 +425,19 @@ void destroyHostWindow(unsigned long window) {
   XSync(display, False);
 }
 
+void setVirtualRootProperty(unsigned long holder, unsigned long window, int format) {
+  const Atom virtualRoot = XInternAtom(display, "__SWM_VROOT", False);
+  // One item of the format: its low bytes of the window's id.
+  const long asLong = static_cast<long>(window);
+  const uint16_t asShort = static_cast<uint16_t>(window);
+  const uint8_t asByte = static_cast<uint8_t>(window);
+  const unsigned char* item = format == 32   ? reinterpret_cast<const unsigned char*>(&asLong)
+                              : format == 16 ? reinterpret_cast<const unsigned char*>(&asShort)
+                                             : &asByte;
+  XChangeProperty(display, holder, virtualRoot, XA_WINDOW, format, PropModeReplace, item, 1);
+  XSync(display, False);
+}
+
 void resizeWindow(unsigned long window, int width, int height) {
   XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
   XSync(display, False);

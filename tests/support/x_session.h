@@ -87,6 +87,10 @@ int countLitPixels(const Screenshot& shot);
 // preview pane or xscreensaver's window: top-level, or inside `parent`.
 unsigned long createHostWindow(int width, int height, unsigned long parent = 0);
 void destroyHostWindow(unsigned long window);
+// Sets __SWM_VROOT on `holder`, a child of the root, naming `window` as the
+// desktop's virtual root, as some window managers do: in `format` 32 as the
+// property is meant, or 8 or 16 as a careless or hostile client may.
+void setVirtualRootProperty(unsigned long holder, unsigned long window, int format);
 void resizeWindow(unsigned long window, int width, int height);
 void mapWindow(unsigned long window);
 void unmapWindow(unsigned long window);
