@@ -24,6 +24,7 @@
 
 #include "platform/checked_frames.h"
 #include "platform/display_mode.h"
+#include "platform/drawable_size.h"
 #include "platform/gl_context.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_keys.h"
@@ -94,6 +95,19 @@ WindowHandle windowOfKeyEvent(Uint32 id) {
   return only;
 }
 
+// A window grown past what the GL can draw (by the user or by any client) is
+// made small enough again before a frame is drawn into it, and the window
+// procedure hears of the size it then has.
+void keepWithinGlLimits(SDL_Window* sdlWindow, int* width, int* height) {
+  int32_t drawableWidth = *width;
+  int32_t drawableHeight = *height;
+  limitDrawableSize(&drawableWidth, &drawableHeight);
+  if (drawableWidth == *width && drawableHeight == *height) return;
+  SDL_SetWindowSize(sdlWindow, drawableWidth, drawableHeight);
+  *width = drawableWidth;
+  *height = drawableHeight;
+}
+
 void queueSdlEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
@@ -122,6 +136,11 @@ void queueSdlEvent(const SDL_Event& event) {
       int width = 0;
       int height = 0;
       SDL_GetWindowSize(sdlWindowOf(window), &width, &height);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        width = event.window.data1;
+        height = event.window.data2;
+      }
+      keepWithinGlLimits(sdlWindowOf(window), &width, &height);
       switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
           queueWindowInput(window, WM_SIZE, SIZE_MINIMIZED, 0);
@@ -135,7 +154,7 @@ void queueSdlEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           const bool maximized = (SDL_GetWindowFlags(sdlWindowOf(window)) & SDL_WINDOW_MAXIMIZED) != 0;
           queueWindowInput(window, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                           makeSizeParameter(event.window.data1, event.window.data2));
+                           makeSizeParameter(width, height));
           break;
         }
         case SDL_WINDOWEVENT_CLOSE:
@@ -489,6 +508,7 @@ GlContext createGlContext(DeviceContext deviceContext) {
     std::fprintf(stderr, "%s: cannot create a GL context: %s\n", platformProgramName, SDL_GetError());
     return nullptr;
   }
+  noteGlViewportLimit();
   // SDL makes a new context current; creating one must not change what is current.
   SDL_GL_MakeCurrent(previousWindow, previousContext);
   context->inUse = true;

@@ -5,6 +5,7 @@
 // is made again before it is shown, as X fixes a window's visual when it is
 // made. Without GLX on the display every call here does nothing.
 #include "platform/checked_frames.h"
+#include "platform/drawable_size.h"
 #include "platform/gl_context.h"
 #include "platform/xlib/saver_host_parts.h"
 
@@ -142,7 +143,9 @@ int makeGlContextCurrent(DeviceContext deviceContext, GlContext context) {
   if (display == nullptr || !haveGlx) return 0;
   if (context == nullptr) return glXMakeCurrent(display, None, nullptr) ? 1 : 0;
   if (deviceContext == nullptr || !context->alive) return 0;
-  return glXMakeCurrent(display, deviceContext->window->xWindow, context->context) ? 1 : 0;
+  if (!glXMakeCurrent(display, deviceContext->window->xWindow, context->context)) return 0;
+  noteGlViewportLimit();
+  return 1;
 }
 
 int deleteGlContext(GlContext context) {

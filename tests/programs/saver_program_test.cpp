@@ -319,6 +319,42 @@ TEST_P(SaverProgram, DrawsNothingWhileItsWindowCannotBeSeen) {
   }
 }
 
+// A window as large as X allows (32767 x 32767): llvmpipe crashed drawing a
+// drawable of 32705 x 32705 or more. The saver never makes its GL window
+// larger than the GL can take, draws on at the size it may, and draws the
+// whole window again once it is back to a usual size. Its own window is
+// grown as any client may grow it (xdotool windowsize does the same).
+TEST_P(SaverProgram, DrawsOnWhenItsWindowGrowsPastWhatTheGlTakes) {
+  for (const bool own : {false, true}) {
+    SCOPED_TRACE(own ? "--window, its own window grown" : "--window-id, the host window grown");
+    const unsigned long host = own ? 0 : createHostWindow(320, 240);
+    const pid_t pid = own ? start({"--window"}) : start({"--window-id", hexId(host)});
+    const std::string name = std::string(GetParam()).substr(std::string(GetParam()).rfind('/') + 1);
+    const unsigned long window = own ? waitForWindow(name) : host;
+    ASSERT_NE(window, 0u);
+    const FrameWatch frames = watchFrames(window);
+    ASSERT_TRUE(waitForFrames(frames, 2)) << readTextFile(logName());
+    resizeWindow(window, 32767, 32767);
+    if (!own) {
+      // The saver's own window inside follows, as far as the GL goes.
+      EXPECT_TRUE(waitUntil([&] {
+        const XWindowInfo inner = windowInfo(findWindowInside(host, "Preview"));
+        return inner.width > 320 && inner.width <= 16384 && inner.height <= 16384 &&
+               static_cast<long long>(inner.width) * inner.height <= (1LL << 26);
+      })) << "its window: " << windowInfo(findWindowInside(host, "Preview")).width << " x "
+          << windowInfo(findWindowInside(host, "Preview")).height;
+    }
+    EXPECT_TRUE(waitForFrames(frames, 2)) << "no frames at 32767 x 32767";
+    ASSERT_FALSE(hasEnded(pid)) << readTextFile(logName());
+    resizeWindow(window, 500, 400);
+    EXPECT_TRUE(waitUntil([&] { return sunIsRoundAndInTheMiddle(takeScreenshot(window)); }))
+        << "the picture did not come back at 500 x 400";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForEnd(pid), 0) << readTextFile(logName());
+    if (host != 0) destroyHostWindow(host);
+  }
+}
+
 // --root with no $XSCREENSAVER_WINDOW draws into the virtual root a window
 // manager names in __SWM_VROOT (a window id, format 32). Any client may set
 // that property, in any format: one that is no window id is ignored, as if

@@ -128,6 +128,26 @@ TEST_F(ViewerProgram, FullScreenWithoutTheModeFallsBackToAWindow) {
   EXPECT_EQ(quitWithEscape(window), 0);
 }
 
+// Any client may grow the viewer's window, to 32767 x 32767 at most: a
+// drawable that large crashed llvmpipe. The window goes back to a size the
+// GL can take, and the viewer draws on.
+TEST_F(ViewerProgram, DrawsOnWhenItsWindowIsGrownPastWhatTheGlTakes) {
+  ASSERT_NO_FATAL_FAILURE(startServer(false));
+  const unsigned long window = startViewer("Escape");
+  ASSERT_NE(window, 0u);
+  const FrameWatch frames = watchFrames(window);
+  ASSERT_TRUE(waitForFrames(frames, 2));
+  resizeWindow(window, 32767, 32767);
+  EXPECT_TRUE(waitUntil([&] {
+    const XWindowInfo info = windowInfo(window);
+    return hasEnded(pid) || (info.width <= 16384 && info.height <= 16384 &&
+                             static_cast<long long>(info.width) * info.height <= (1LL << 26));
+  })) << windowInfo(window).width << " x " << windowInfo(window).height;
+  EXPECT_TRUE(waitForFrames(frames, 2)) << "no frames after the window grew";
+  ASSERT_FALSE(hasEnded(pid)) << "status " << waitForExit(pid) << "\n" << readTextFile("viewer.log");
+  EXPECT_EQ(quitWithEscape(window), 0);
+}
+
 TEST(ViewerProgramWithoutDisplay, SaysSoAndFails) {
   const pid_t pid = startProgram(viewer, {}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="});
   EXPECT_EQ(waitForExit(pid), 1);
