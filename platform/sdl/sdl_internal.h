@@ -8,6 +8,17 @@
 // The name the program started the platform with, for messages on stderr.
 const char* sdlProgramName();
 
+// After SDL_Init, which turns SIGTERM and SIGINT into a quit request: a
+// program that has not ended 10 s after the first of them (stuck on a
+// display server that no longer answers) ends by the signal.
+void watchQuitSignals();
+// Before SDL_Init: where there is no session bus (no address, and none at
+// $XDG_RUNTIME_DIR/bus), libdbus, through SDL or a dialog program, would
+// start one of its own for the X display (dbus-launch --autolaunch), which
+// outlives the program until the X server ends. The address is set to
+// "disabled:" then, so that nothing is started.
+void startNoSessionBus();
+
 // Wayland tells a client whether its window is seen only through frame
 // callbacks: the compositor answers the callback asked with a frame when it
 // shows that frame, and not while the window is minimised or otherwise out

@@ -304,10 +304,12 @@ int startPlatform(const char* programName) {
   // write must fail (and the lost display be reported, status 1) instead of
   // SIGPIPE ending the program with no word.
   signal(SIGPIPE, SIG_IGN);
+  startNoSessionBus();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "%s: cannot open the display: %s\n", programName, SDL_GetError());
     return 0;
   }
+  watchQuitSignals();
   // Without a display SDL falls back to drivers that show nothing; a desktop
   // program has no use for them unless they were asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();

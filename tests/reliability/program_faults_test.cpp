@@ -4,6 +4,7 @@
 // signals during set-up, a stop and continue, and (in builds whose clock
 // starts near its wrap) a wrap of the millisecond clock. Each ends with a
 // message on stderr and a defined exit, never a crash or a hang.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <time.h>
@@ -268,6 +269,45 @@ TEST_F(ProgramFaults, SignalsWhileTheViewerAsksEndItAndLeaveNoBox) {
   }
 }
 
+// Bus processes (dbus-launch, dbus-daemon) that serve this test's display.
+std::vector<pid_t> busProcessesOfThisDisplay() {
+  std::vector<pid_t> found;
+  const std::string display = std::string("DISPLAY=") + (std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "");
+  DIR* processes = opendir("/proc");
+  while (const dirent* entry = processes != nullptr ? readdir(processes) : nullptr) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    const std::string command = readTextFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (command.find("dbus-launch") == std::string::npos && command.find("dbus-daemon") == std::string::npos) continue;
+    const std::string environment = readTextFile("/proc/" + std::to_string(pid) + "/environ");
+    if (environment.find(display + '\0') != std::string::npos) found.push_back(pid);
+  }
+  if (processes != nullptr) closedir(processes);
+  return found;
+}
+
+// With no session bus (no address and none at $XDG_RUNTIME_DIR/bus) the
+// viewer starts none: libdbus, through SDL, started one of its own for the X
+// display, which outlived the viewer until the X server ended.
+TEST_F(ProgramFaults, WithoutASessionBusTheViewerLeavesNoBusRunning) {
+  ASSERT_TRUE(startXServer());
+  char runtime[] = "/tmp/orrelia-runtime-XXXXXX";
+  ASSERT_NE(mkdtemp(runtime), nullptr);
+  const std::string log = logFor("viewer");
+  const pid_t pid = startProgram(viewer, {}, {"DBUS_SESSION_BUS_ADDRESS=", std::string("XDG_RUNTIME_DIR=") + runtime}, log);
+  const unsigned long box = waitForWindow("Start FullScreen?");
+  ASSERT_NE(box, 0u);
+  typeKey(box, "Escape");
+  const unsigned long window = waitForWindow("Orrelia");
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(endProgram(viewer, pid, window), 0);
+  EXPECT_TRUE(waitUntil([&] { return groupHasEnded(pid); })) << "a process of the viewer's stayed";
+  const std::vector<pid_t> left = busProcessesOfThisDisplay();
+  EXPECT_TRUE(left.empty()) << left.size() << " bus processes stayed";
+  for (pid_t bus : left) kill(bus, SIGKILL);  // started by this test, through the viewer
+  rmdir(runtime);
+}
+
 // SIGTERM at any moment of the start-up, before or while the question is
 // up: the viewer ends (with 0 once it has started), never waits for an
 // answer, and leaves no box behind.
@@ -297,6 +337,30 @@ TEST_F(ProgramFaults, SigtermWhileTheViewerBuildsEndsItWithZero) {
     passTime(delay);
     kill(pid, SIGTERM);
     EXPECT_EQ(waitForExit(pid), 0) << readTextFile(log);
+  }
+}
+
+// SIGTERM while the X server is stopped (SIGSTOP): a program stuck writing
+// to it or waiting for its answer cannot end through its teardown, so it
+// ends by the signal, 10 s after it (the viewer waited for the server for
+// good). Time passes here only as part of the fault: the server stays
+// stopped until the program has ended, or the deadline that only a hang
+// reaches has passed.
+TEST_F(ProgramFaults, SigtermWhileTheXServerIsStoppedEndsEveryProgram) {
+  for (const std::string& path : {viewer, planetSaver, orrerySaver}) {
+    SCOPED_TRACE(baseName(path));
+    ASSERT_TRUE(startXServer());
+    const std::string log = logFor(baseName(path));
+    unsigned long window = 0;
+    const pid_t pid = startInAWindow(path, log, &window);
+    ASSERT_NE(window, 0u) << readTextFile(log);
+    ASSERT_TRUE(waitForFrames(watchFrames(window), 2)) << readTextFile(log);
+    kill(xServerPid(), SIGSTOP);
+    kill(pid, SIGTERM);
+    const int status = waitForExit(pid);
+    kill(xServerPid(), SIGCONT);
+    EXPECT_TRUE(status == 128 + SIGTERM || status == 0) << "status " << status << "\n" << readTextFile(log);
+    stopXServer();
   }
 }
 
