@@ -18,6 +18,11 @@ void watchQuitSignals();
 // outlives the program until the X server ends. The address is set to
 // "disabled:" then, so that nothing is started.
 void startNoSessionBus();
+// A Wayland compositor that went away: the program says so and ends with 1
+// at once, as for a lost X server (SDL would only ask it to quit, and its
+// window decorations spin on the dead connection). `mayConnect` lets this
+// try a connection of its own when no window tells.
+void endIfWaylandCompositorLost(bool mayConnect);
 
 // Wayland tells a client whether its window is seen only through frame
 // callbacks: the compositor answers the callback asked with a frame when it
@@ -38,6 +43,10 @@ bool followsWaylandFrames(SDL_Window* window);
 bool awaitWaylandFrame(SDL_Window* window, int limitMilliseconds);
 // True once the compositor has shown the last frame, without waiting.
 bool waylandFrameShown(SDL_Window* window);
+// Whether the connection of the followed window has failed, or, with no
+// window followed and `mayConnect`, whether no connection to the compositor
+// can be made.
+bool waylandCompositorLost(bool mayConnect);
 // Blocks until the compositor sends anything (SDL's events or our callback)
 // or a signal not in `blocked` arrives. SDL must have dispatched its events
 // just before, so that nothing already read is left waiting.

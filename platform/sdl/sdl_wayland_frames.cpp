@@ -97,6 +97,15 @@ bool waylandFrameShown(SDL_Window* window) {
   return followed.pending == nullptr;
 }
 
+bool waylandCompositorLost(bool mayConnect) {
+  if (followed.window != nullptr) return wl_display_get_error(followed.display) != 0;
+  if (!mayConnect) return false;
+  wl_display* probe = wl_display_connect(nullptr);
+  if (probe == nullptr) return true;
+  wl_display_disconnect(probe);
+  return false;
+}
+
 void waitForWaylandEvents(const sigset_t* blocked) {
   if (followed.window == nullptr) return;
   readFrameEvents(-1, blocked);

@@ -111,6 +111,8 @@ void keepWithinGlLimits(SDL_Window* sdlWindow, int* width, int* height) {
 void queueSdlEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      // Also what SDL sends when the compositor has gone.
+      endIfWaylandCompositorLost(true);
       // SIGINT and SIGTERM: every window is asked to close, as by its close box.
       for (PlatformWindow& window : coreWindows) {
         if (window.inUse) queueWindowInput(&window, WM_CLOSE, 0, 0);
@@ -173,6 +175,7 @@ void queueSdlEvent(const SDL_Event& event) {
 void pumpSdlEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) queueSdlEvent(event);
+  endIfWaylandCompositorLost(false);
   // A window out of sight is back once the compositor shows its last frame.
   for (PlatformWindow& window : coreWindows) {
     SdlWindowState& state = stateOf(&window);
@@ -224,6 +227,7 @@ void destroyKeptWindow() {
 }
 
 bool realizeWindow(WindowHandle window, const PixelFormatDescriptor& request) {
+  endIfWaylandCompositorLost(true);
   SDL_GL_ResetAttributes();
   const int channelBits = request.colorBits >= 24 ? 8 : request.colorBits / 3;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
@@ -290,6 +294,13 @@ void catchLostDisplay() {
 }  // namespace
 
 const char* sdlProgramName() { return platformProgramName; }
+
+void endIfWaylandCompositorLost(bool mayConnect) {
+  if (!platformStarted || !onWayland() || !waylandCompositorLost(mayConnect)) return;
+  std::fprintf(stderr, "%s: lost the connection to the Wayland display\n", platformProgramName);
+  std::fflush(stderr);
+  _exit(1);
+}
 
 int startPlatform(const char* programName) {
   if (platformStarted) return 1;

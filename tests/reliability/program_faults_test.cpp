@@ -269,6 +269,30 @@ TEST_F(ProgramFaults, SignalsWhileTheViewerAsksEndItAndLeaveNoBox) {
   }
 }
 
+// Another client takes the question away (xdotool windowkill cuts the
+// connection of the box's process): that answers it, as closing it does,
+// with No. It was asked a second time, through zenity.
+TEST_F(ProgramFaults, TheQuestionTakenAwayByAnotherClientCountsAsNo) {
+  ASSERT_TRUE(startXServer());
+  const std::string log = logFor("viewer");
+  const pid_t pid = start(viewer, {}, log);
+  const unsigned long box = waitForWindow("Start FullScreen?");
+  ASSERT_NE(box, 0u);
+  killClientOf(box);
+  ASSERT_TRUE(waitForWindowGone(box));
+  unsigned long window = 0;
+  unsigned long askedAgain = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    window = findMappedWindow("Orrelia");
+    askedAgain = findMappedWindow("Start FullScreen?");
+    return window != 0 || askedAgain != 0 || hasEnded(pid);
+  })) << readTextFile(log);
+  EXPECT_EQ(askedAgain, 0u) << "asked again";
+  ASSERT_NE(window, 0u) << readTextFile(log);
+  EXPECT_EQ(windowInfo(window).width, 640) << "not the window No asks for";
+  EXPECT_EQ(endProgram(viewer, pid, window), 0) << readTextFile(log);
+}
+
 // Bus processes (dbus-launch, dbus-daemon) that serve this test's display.
 std::vector<pid_t> busProcessesOfThisDisplay() {
   std::vector<pid_t> found;

@@ -334,6 +334,11 @@ bool holdKeyUntil(unsigned long window, const char* keysymName, const std::funct
 
 void closeWindow(unsigned long window) { closeWindowOn(display, window); }
 
+void killClientOf(unsigned long window) {
+  XKillClient(display, window);
+  XSync(display, False);
+}
+
 void clickAt(int x, int y) {
   if (display == nullptr) return;
   XTestFakeMotionEvent(display, -1, x, y, CurrentTime);

@@ -66,6 +66,9 @@ bool holdKeyUntil(unsigned long window, const char* keysymName, const std::funct
                   int timeoutMilliseconds = hangDeadlineMilliseconds());
 // Asks the window to close as its close box would (WM_DELETE_WINDOW).
 void closeWindow(unsigned long window);
+// Cuts the connection of the client that made the window, which takes every
+// window of that client away, as `xdotool windowkill` does.
+void killClientOf(unsigned long window);
 // Moves the pointer to a place on the screen and clicks the left button.
 void clickAt(int x, int y);
 
