@@ -273,6 +273,8 @@ int showMessageBox(const char* text, const char* caption, uint32_t type) {
   catchQuitSignals(handling);
   if (quitAlreadyRequested()) {
     restoreQuitSignals(handling);
+    // SDL's quit request may be its word for a compositor that went away.
+    endIfWaylandCompositorLost(true);
     return escapeAnswer;
   }
   int answer = 0;

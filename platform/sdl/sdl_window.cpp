@@ -256,6 +256,7 @@ bool realizeWindow(WindowHandle window, const PixelFormatDescriptor& request) {
 
     state.sdlWindow = SDL_CreateWindow(window->title, window->x, window->y, window->width, window->height, flags);
     if (state.sdlWindow == nullptr) {
+      endIfWaylandCompositorLost(true);
       std::fprintf(stderr, "%s: cannot create a GL window: %s\n", platformProgramName, SDL_GetError());
       return false;
     }
