@@ -150,8 +150,15 @@ checkRunningSaver() {
 
 # The list orrelia-xscreensaver-setup writes for the test user, with the
 # settings a test needs added: no splash, fade or lock, and one saver only.
+# With "own", the user has a list of their own first, its key in capitals
+# (xscreensaver reads the key in any case; a second list of ours would
+# override theirs).
 writeSetupList() {
   rm -f "$home/.xscreensaver" "$home/.xscreensaver.orrelia-backup"
+  if [ "${1:-}" = own ]; then
+    printf 'Programs: \\\n\t\tqix --root \\n\\\n\t\tmaze --root \\n\n' >"$home/.xscreensaver"
+    chown "$testUser": "$home/.xscreensaver"
+  fi
   asUser orrelia-xscreensaver-setup >"$scratch/setup.log" 2>&1 ||
     fail "orrelia-xscreensaver-setup: $(cat "$scratch/setup.log")"
   cat >>"$home/.xscreensaver" <<SETTINGS
@@ -168,7 +175,7 @@ SETTINGS
 # xscreensaver-command -select counts, every line of the list counting.
 listPosition() {
   awk -v saver="$1" '
-    /^programs:/ { inList = 1; next }
+    tolower($0) ~ /^programs:/ { inList = 1; next }
     inList && /\\n/ { ++n; if (index($0, " " saver " --root")) { print n; exit } }
     inList && !/\\$/ { inList = 0 }' "$home/.xscreensaver"
 }
@@ -191,7 +198,7 @@ waitForSavers() {
 
 checkXscreensaver() {
   local saver=$1
-  writeSetupList
+  writeSetupList "${2:-}"
   local position
   position=$(listPosition "$saver")
   [ -n "$position" ] || { fail "orrelia-xscreensaver-setup did not list $saver"; return; }
@@ -318,7 +325,8 @@ checkXsecurelockModule() {
 }
 
 startXvfb || { fail "no Xvfb"; finish; }
-for saver in "${savers[@]}"; do checkXscreensaver "$saver"; done
+checkXscreensaver planet-saver
+checkXscreensaver orrery-saver own
 checkXscreensaverTwoMonitors planet-saver
 for saver in "${savers[@]}"; do checkMate "$saver"; done
 checkXsecurelockModule planet-saver
