@@ -91,9 +91,11 @@ bool findTarget(const std::string& path, Target* target, std::string* problem) {
 }
 
 // Reads a regular file whole, never waiting on it: it is opened without
-// blocking and anything but a regular file is refused before a byte is read.
-bool readRegularFile(const std::string& path, std::string* text, struct stat* info, std::string* problem) {
-  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+// blocking and anything but a regular file is refused before a byte is
+// read. A link is followed only where `followLinks` says so.
+bool readRegularFile(const std::string& path, bool followLinks, std::string* text, struct stat* info,
+                     std::string* problem) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
   if (fd < 0) {
     *problem = "cannot read it: " + errorText(errno);
     return false;
@@ -254,7 +256,7 @@ int setUpXscreensaverList(const XscreensaverSetup& setup, std::string* said, std
   std::string preferences;
   if (target.exists) {
     struct stat read = {};
-    if (!readRegularFile(target.path, &preferences, &read, &problem)) return refuse(path, problem);
+    if (!readRegularFile(target.path, false, &preferences, &read, &problem)) return refuse(path, problem);
     if (read.st_dev != target.info.st_dev || read.st_ino != target.info.st_ino)
       return refuse(path, "it changed while this ran; run this again");
     target.info = read;
@@ -277,7 +279,8 @@ int setUpXscreensaverList(const XscreensaverSetup& setup, std::string* said, std
   std::string defaults;
   struct stat defaultsInfo = {};
   std::string defaultsProblem;
-  readRegularFile(setup.defaultsPath, &defaults, &defaultsInfo, &defaultsProblem);
+  // Debian's is a link to the variant installed (XScreenSaver-nogl).
+  readRegularFile(setup.defaultsPath, true, &defaults, &defaultsInfo, &defaultsProblem);
 
   // Savers in xscreensaver's own folder go by name; elsewhere (a /usr/local
   // install) by their full path, which xscreensaver runs as written.

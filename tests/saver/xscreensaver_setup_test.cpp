@@ -95,7 +95,9 @@ class XscreensaverSetup : public testing::Test {
     char folder[] = "/tmp/orrelia-setup-test-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     home.folder = folder;
-    writeAll(home.folder + "/app-defaults", defaults);
+    // As Debian has it: a link to the variant installed.
+    writeAll(home.folder + "/app-defaults-nogl", defaults);
+    ASSERT_EQ(symlink("app-defaults-nogl", (home.folder + "/app-defaults").c_str()), 0);
   }
   void TearDown() override {
     chmod(home.folder.c_str(), 0755);
@@ -477,7 +479,8 @@ TEST_F(XscreensaverSetup, KeepsTheOldBackupUntilTheNewOneIsComplete) {
   EXPECT_EQ(readAll(home.backup()), "the backup before\n");
   EXPECT_EQ(readAll(target), before);
   EXPECT_EQ(entriesOf(elsewhere), std::vector<std::string>{"xscreensaver"}) << "a scratch file was left";
-  EXPECT_EQ(entriesOf(home.folder), (std::vector<std::string>{".xscreensaver", ".xscreensaver.orrelia-backup", "app-defaults"}))
+  EXPECT_EQ(entriesOf(home.folder), (std::vector<std::string>{".xscreensaver", ".xscreensaver.orrelia-backup", "app-defaults",
+                                                               "app-defaults-nogl"}))
       << "a scratch file was left";
   ASSERT_EQ(run({"--remove"}, &output), 0) << output;
   EXPECT_EQ(readAll(home.backup()), before);
