@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/quit_deadline.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -16,22 +17,8 @@ constexpr int quitSignals[] = {SIGTERM, SIGINT};
 // As SDL installed them: they ask the program to quit at its next event.
 struct sigaction sdlQuitHandlers[2];
 
-// A program that has not ended this long after the first quit signal (stuck
-// in a call to a display server that no longer answers) ends by the signal.
-constexpr unsigned quitDeadlineSeconds = 10;
-volatile sig_atomic_t firstQuitSignal = 0;
-
-void onQuitDeadline(int) {
-  signal(firstQuitSignal, SIG_DFL);
-  raise(firstQuitSignal);
-}
-
 void onQuitSignal(int signalNumber) {
-  if (firstQuitSignal == 0) {
-    firstQuitSignal = signalNumber;
-    signal(SIGALRM, onQuitDeadline);
-    alarm(quitDeadlineSeconds);
-  }
+  startQuitDeadline(signalNumber);
   const struct sigaction& sdl = sdlQuitHandlers[signalNumber == SIGTERM ? 0 : 1];
   if ((sdl.sa_flags & SA_SIGINFO) == 0 && sdl.sa_handler != SIG_DFL && sdl.sa_handler != SIG_IGN)
     sdl.sa_handler(signalNumber);
