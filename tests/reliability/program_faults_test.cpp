@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -329,7 +330,8 @@ TEST_F(ProgramFaults, WithoutASessionBusTheViewerLeavesNoBusRunning) {
   const std::vector<pid_t> left = busProcessesOfThisDisplay();
   EXPECT_TRUE(left.empty()) << left.size() << " bus processes stayed";
   for (pid_t bus : left) kill(bus, SIGKILL);  // started by this test, through the viewer
-  rmdir(runtime);
+  std::error_code ignored;
+  std::filesystem::remove_all(runtime, ignored);
 }
 
 // SIGTERM at any moment of the start-up, before or while the question is
