@@ -81,6 +81,15 @@ class ProgramFaults : public testing::Test {
     *window = waitForWindow(baseName(path));
     return pid;
   }
+  // Any of the three in a window of its own, and two frames of it seen: it
+  // runs its loop. False when it showed no window or drew nothing.
+  bool startDrawing(const std::string& path, const std::string& log, pid_t* pid, unsigned long* window,
+                    FrameWatch* frames) {
+    *pid = startInAWindow(path, log, window);
+    if (*window == 0) return false;
+    *frames = watchFrames(*window);
+    return waitForFrames(*frames, 2);
+  }
   // Ends a program the way its user would: Esc for the viewer (held until
   // it ends, as it reads its keys once a frame), SIGTERM for a saver.
   int endProgram(const std::string& path, pid_t pid, unsigned long window) {
@@ -169,11 +178,10 @@ TEST_F(ProgramFaults, TheXServerDyingEndsEveryProgramWithAMessage) {
     SCOPED_TRACE(baseName(path));
     ASSERT_TRUE(startXServer());
     const std::string log = logFor(baseName(path));
+    pid_t pid = 0;
     unsigned long window = 0;
-    const pid_t pid = startInAWindow(path, log, &window);
-    ASSERT_NE(window, 0u) << readTextFile(log);
-    const FrameWatch frames = watchFrames(window);
-    ASSERT_TRUE(waitForFrames(frames, 2)) << readTextFile(log);
+    FrameWatch frames = {};
+    ASSERT_TRUE(startDrawing(path, log, &pid, &window, &frames)) << readTextFile(log);
     kill(pid, SIGPIPE);
     ASSERT_TRUE(waitForFrames(frames, 3) && !hasEnded(pid)) << "SIGPIPE ended it: " << readTextFile(log);
     killXServer();
@@ -377,10 +385,10 @@ TEST_F(ProgramFaults, SigtermWhileTheXServerIsStoppedEndsEveryProgram) {
     SCOPED_TRACE(baseName(path));
     ASSERT_TRUE(startXServer());
     const std::string log = logFor(baseName(path));
+    pid_t pid = 0;
     unsigned long window = 0;
-    const pid_t pid = startInAWindow(path, log, &window);
-    ASSERT_NE(window, 0u) << readTextFile(log);
-    ASSERT_TRUE(waitForFrames(watchFrames(window), 2)) << readTextFile(log);
+    FrameWatch frames = {};
+    ASSERT_TRUE(startDrawing(path, log, &pid, &window, &frames)) << readTextFile(log);
     kill(xServerPid(), SIGSTOP);
     kill(pid, SIGTERM);
     const int status = waitForExit(pid);
