@@ -190,9 +190,14 @@ bool keepBackup(const Target& target, const std::string& text, const std::string
       return false;
     }
   }
-  if (rename(scratch.c_str(), backup.c_str()) != 0) {
-    *problem = "cannot keep a backup as " + backup + ": " + errorText(errno);
-    unlink(scratch.c_str());
+  const bool renamed = rename(scratch.c_str(), backup.c_str()) == 0;
+  const int error = errno;
+  // A rename between two names of one file (the backup already a second
+  // name of the file, as another run left it) does nothing: the scratch
+  // name goes either way.
+  unlink(scratch.c_str());
+  if (!renamed) {
+    *problem = "cannot keep a backup as " + backup + ": " + errorText(error);
     return false;
   }
   syncFolder(folderOf(backup));

@@ -12,9 +12,10 @@
 // Anything but a file (or a link to one) of the home's owner is refused.
 //
 // The input: 8 bytes that pick what stands at ~/.xscreensaver, its mode and
-// owner, what stands at the backup, the home's mode and owner, the edit and
-// the file's size; the rest is the file's text. Owners other than the
-// running user are made only when it runs as root (as CI does).
+// owner, what stands at the backup (a second name of the file among them),
+// the home's mode and owner, the edit and the file's size; the rest is the
+// file's text. Owners other than the running user are made only when it runs
+// as root (as CI does).
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -191,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uid_t homeOwner = asRoot && (data[4] & 2) != 0 ? homeUser : geteuid();
   const uid_t fileOwners[] = {homeOwner, otherUser, 0};
   const uid_t fileOwner = asRoot ? fileOwners[data[2] % 3] : geteuid();
-  const int backupStanding = data[3] % 5;
+  const int backupStanding = data[3] % 6;
   const bool readOnlyHome = (data[4] & 1) != 0;
   const SaverListEdit edit = (data[5] & 1) != 0 ? SaverListEdit::remove : SaverListEdit::add;
   std::string text(reinterpret_cast<const char*>(data + headerSize), size - headerSize);
@@ -234,6 +235,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 2: mkdir(backup.c_str(), 0755); break;
     case 3: must(symlink("dots/old", backup.c_str()), "link"); break;
     case 4: mkfifo(backup.c_str(), 0644); break;
+    case 5:
+      // A second name of the file itself, as a run beside another may leave
+      // it (none where the file is on another file system).
+      if (!target.empty() && link(target.c_str(), backup.c_str()) != 0) {
+      }
+      break;
     default: break;
   }
   if (asRoot) {
