@@ -106,8 +106,9 @@ void makeScreenTransform(const GLfloat* modelview, const GLfloat* projection, co
 }
 
 void readScreenTransform(ScreenTransform& transform) {
-  GLfloat modelview[16], projection[16];
-  GLint viewport[4];
+  // With no current context the GL writes nothing: zeros leave no quad out.
+  GLfloat modelview[16] = {}, projection[16] = {};
+  GLint viewport[4] = {};
   glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
   glGetFloatv(GL_PROJECTION_MATRIX, projection);
   glGetIntegerv(GL_VIEWPORT, viewport);

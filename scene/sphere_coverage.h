@@ -39,7 +39,8 @@ void makeScreenTransform(const GLfloat* modelview, const GLfloat* projection, co
                          ScreenTransform& transform);
 // Reads the current modelview and projection matrices, the viewport, the
 // rasterisation state that decides whether pixel centres alone make
-// fragments, and the face culling.
+// fragments, and the face culling. With no current context nothing is read
+// and the transform is all zeros: every quad is kept (and nothing is drawn).
 void readScreenTransform(ScreenTransform& transform);
 
 // Pixels by which each quad's screen box, and each quad itself when it is
