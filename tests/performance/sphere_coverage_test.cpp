@@ -249,6 +249,91 @@ TEST_P(SphereCoverage, DrawsEveryQuadThatColoursAPixelAndNoneFarFromOne) {
   EXPECT_GT(clear, 0);
 }
 
+// Whether a pixel centre of the viewport lies within `reach` of the closed
+// triangle (a, b, c).
+double distanceToSegment(Point p, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+  double t = length > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0;
+  t = std::min(1.0, std::max(0.0, t));
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+bool pixelCentreNear(Point a, Point b, Point c, double reach, const double* viewport) {
+  const double area = twiceArea(a, b, c);
+  const int firstX = std::max(static_cast<int>(std::ceil(std::min({a.x, b.x, c.x}) - reach - 0.5)),
+                              static_cast<int>(viewport[0]));
+  const int lastX = std::min(static_cast<int>(std::floor(std::max({a.x, b.x, c.x}) + reach - 0.5)),
+                             static_cast<int>(viewport[0] + viewport[2]) - 1);
+  const int firstY = std::max(static_cast<int>(std::ceil(std::min({a.y, b.y, c.y}) - reach - 0.5)),
+                              static_cast<int>(viewport[1]));
+  const int lastY = std::min(static_cast<int>(std::floor(std::max({a.y, b.y, c.y}) + reach - 0.5)),
+                             static_cast<int>(viewport[1] + viewport[3]) - 1);
+  for (int y = firstY; y <= lastY; ++y) {
+    for (int x = firstX; x <= lastX; ++x) {
+      const Point p{x + 0.5, y + 0.5};
+      const double u = twiceArea(a, b, p) * area, v = twiceArea(b, c, p) * area, w = twiceArea(c, a, p) * area;
+      if (area != 0 && u >= 0 && v >= 0 && w >= 0) return true;
+      if (distanceToSegment(p, a, b) <= reach || distanceToSegment(p, b, c) <= reach ||
+          distanceToSegment(p, c, a) <= reach)
+        return true;
+    }
+  }
+  return false;
+}
+
+// Whether the triangle, with each corner moved by up to `move` in x and in
+// y, can face the way the GL draws. Twice its signed area is linear in each
+// corner, so its extremes come with each corner at a corner of its box.
+bool canFaceTheDrawnWay(Point a, Point b, Point c, double move, bool cullsClockwise, bool cullsCounterClockwise) {
+  if (!cullsClockwise && !cullsCounterClockwise) return true;
+  const double offsets[4][2] = {{-move, -move}, {-move, move}, {move, -move}, {move, move}};
+  for (const auto& da : offsets)
+    for (const auto& db : offsets)
+      for (const auto& dc : offsets) {
+        const double area = twiceArea({a.x + da[0], a.y + da[1]}, {b.x + db[0], b.y + db[1]}, {c.x + dc[0], c.y + dc[1]});
+        if ((area > 0 && !cullsCounterClockwise) || (area < 0 && !cullsClockwise)) return true;
+      }
+  return false;
+}
+
+// A GL may have as few as 4 subpixel bits: it moves each vertex by up to
+// 1/32 pixel as it snaps it to its 1/16-pixel grid. Every quad with a
+// triangle that could then face the drawn way and reach a pixel centre
+// must be drawn.
+TEST_P(SphereCoverage, AtFourSubpixelBitsDrawsEveryQuadThatSnappingCouldLetColourAPixel) {
+  const Placement& placement = GetParam();
+  const SphereMesh& mesh = sphere(placement.radius, placement.slices);
+  const SphereGrid& grid = *mesh.grid;
+  const double aspect = static_cast<double>(placement.viewport[2]) / placement.viewport[3];
+  const Matrix projection = perspective(45, aspect, 1, 200);
+  ScreenTransform transform;
+  makeScreenTransform(placement.modelview.m, projection.m, placement.viewport, transform);
+  transform.cullsClockwise = placement.cullsClockwise;
+  transform.cullsCounterClockwise = placement.cullsCounterClockwise;
+  transform.subpixelBits = 4;
+  findCoveringRuns(mesh, transform, runs);
+  const std::vector<bool> drawn = quadsDrawn(mesh, runs);
+  const double move = 1.0 / 32;
+  for (int j = 0; j < grid.stacks; ++j) {
+    for (int k = 0; k < grid.slices; ++k) {
+      const int ring = grid.slices + 1;
+      const Point corner[4] = {windowOf(transform, mesh, (j + 1) * ring + k), windowOf(transform, mesh, j * ring + k),
+                               windowOf(transform, mesh, j * ring + k + 1),
+                               windowOf(transform, mesh, (j + 1) * ring + k + 1)};
+      bool mayColour = false;
+      for (int i = 0; i < 4 && !mayColour; ++i) {
+        const Point a = corner[i], b = corner[(i + 1) % 4], c = corner[(i + 2) % 4];
+        mayColour = canFaceTheDrawnWay(a, b, c, move, placement.cullsClockwise, placement.cullsCounterClockwise) &&
+                    pixelCentreNear(a, b, c, move * std::sqrt(2.0), transform.viewport);
+      }
+      if (mayColour) {
+        EXPECT_TRUE(drawn[static_cast<size_t>(j * grid.slices + k)])
+            << "stack " << j << ", quad " << k << " may colour a pixel once snapped but is left out";
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Placements, SphereCoverage, testing::ValuesIn(placements),
                          [](const testing::TestParamInfo<Placement>& info) {
                            std::string name = info.param.what;
@@ -275,6 +360,29 @@ TEST(SphereCoverage, KeepsEveryQuadNearOrBehindTheEye) {
     findCoveringRuns(mesh, transform, runs);
     EXPECT_EQ(runs.quadCount, 900);
     EXPECT_EQ(runs.runCount, 30) << "one whole strip per stack";
+  }
+}
+
+// GL promises at least 4 subpixel bits; a GL that reports fewer (or no
+// context at all, which reports none) tells nothing of where it puts a
+// vertex.
+TEST(SphereCoverage, KeepsEveryQuadBelowFourSubpixelBits) {
+  const SphereMesh& mesh = sphere(1.0, 30);
+  const GLint viewport[4] = {0, 0, 640, 480};
+  const Matrix projection = perspective(45, 640.0 / 480, 1, 200);
+  const Matrix modelview = translation(0, 0, -40);
+  ScreenTransform transform;
+  makeScreenTransform(modelview.m, projection.m, viewport, transform);
+  transform.cullsClockwise = true;
+  for (int bits : {8, 4, 3, 0}) {
+    SCOPED_TRACE(testing::Message() << bits << " subpixel bits");
+    transform.subpixelBits = bits;
+    findCoveringRuns(mesh, transform, runs);
+    if (bits >= 4) {
+      EXPECT_LT(runs.quadCount, 900) << "the back of the body is left out";
+    } else {
+      EXPECT_EQ(runs.quadCount, 900);
+    }
   }
 }
 
@@ -399,6 +507,16 @@ TEST_F(TinyBody, ColoursThePixelsOfGluSphereWhenItsBoxBarelyMissesOrReachesAPixe
       EXPECT_EQ(runs.quadCount > 0, reach.quadsDrawn) << runs.quadCount << " quads drawn";
     }
   }
+}
+
+// The margins follow the GL's own placing of vertices (llvmpipe: 8 bits).
+TEST_F(TinyBody, ReadsTheGlsSubpixelBits) {
+  GLint bits = 0;
+  glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+  ScreenTransform transform;
+  readScreenTransform(transform);
+  EXPECT_EQ(transform.subpixelBits, bits);
+  EXPECT_GE(bits, 4);
 }
 
 TEST_F(TinyBody, DrawsEveryQuadWhenPolygonsAreNotFilledOrAreSmoothed) {
