@@ -9,24 +9,22 @@
 #   start (here: it closes its output without giving a display number).
 # - tools/setup-debian.sh gives apt-get DEBIAN_FRONTEND=noninteractive
 #   through sudo, whose env_reset drops what was set before it.
+# - The install checks (tests/install/lib.sh) take a server's address only
+#   once its whole line is written.
 #
 # Usage: check-tool-scripts.sh SOURCE_DIR
 set -uo pipefail
 source=$1
+# fail, pass, finish, waitFor and wholeFirstLine.
+# shellcheck source=../install/lib.sh
+. "$source/tests/install/lib.sh"
 scratch=$(mktemp -d)
-failures=0
 stubPid=
 cleanUp() {
   if [ -n "$stubPid" ] && kill -0 "$stubPid" 2>/dev/null; then kill -KILL "$stubPid" 2>/dev/null; fi
   rm -rf "$scratch"
 }
 trap cleanUp EXIT
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 
 # Writes an executable stand-in: stub NAME FOLDER BODY.
 stub() {
@@ -94,15 +92,7 @@ checkRunViewerTakesAFailedServerDown() {
   fi
   # The script has ended: its server must be going or gone (a zombie of
   # nobody's counts as gone).
-  local gone=false
-  for _ in $(seq 300); do
-    if ! kill -0 "$stubPid" 2>/dev/null || [ "$(awk '{ print $3 }' "/proc/$stubPid/stat" 2>/dev/null)" = Z ]; then
-      gone=true
-      break
-    fi
-    sleep 0.1
-  done
-  if $gone; then
+  if waitFor 300 eval '! kill -0 "$stubPid" 2>/dev/null || [ "$(awk "{ print \$3 }" "/proc/$stubPid/stat")" = Z ]'; then
     pass "run-viewer.sh takes down a server that failed to start"
   else
     fail "run-viewer.sh left its server (pid $stubPid) running after a failed start"
@@ -130,11 +120,25 @@ checkSetupGivesTheFrontendThroughSudo() {
   done
 }
 
+checkAddressesAreReadWhole() {
+  local file=$scratch/address line
+  rm -f "$file"
+  if wholeFirstLine "$file" >/dev/null; then fail "wholeFirstLine read a file that is not there"; fi
+  : >"$file"
+  if wholeFirstLine "$file" >/dev/null; then fail "wholeFirstLine read an empty file"; fi
+  printf 'unix:path=/tmp/dbus-test' >"$file"
+  if line=$(wholeFirstLine "$file"); then fail "wholeFirstLine read the half-written line '$line'"; fi
+  printf ',guid=0123\nmore\n' >>"$file"
+  line=$(wholeFirstLine "$file")
+  if [ "$line" = "unix:path=/tmp/dbus-test,guid=0123" ]; then
+    pass "wholeFirstLine waits for the whole line: $line"
+  else
+    fail "wholeFirstLine read '$line'"
+  fi
+}
+
 checkRunTestsRefusesUnknownStages
 checkRunViewerTakesAFailedServerDown
+checkAddressesAreReadWhole
 checkSetupGivesTheFrontendThroughSudo
-if [ "$failures" -gt 0 ]; then
-  echo "$failures check(s) failed" >&2
-  exit 1
-fi
-echo "all checks passed"
+finish
