@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -105,6 +106,36 @@ TEST_F(ViewerProgram, F1SwitchesBetweenFullScreenAndWindow) {
 
   EXPECT_EQ(quitWithEscape(window), 0);
   EXPECT_TRUE(waitForScreenSize(1280, 1024, 0));
+}
+
+// Another window taking the keyboard (a notification, another program's
+// dialog) leaves the full-screen viewer as it was: the screen keeps its
+// 640 x 480 mode and the picture goes on; with the keyboard back, Esc ends
+// it and gives the desktop its size back.
+TEST_F(ViewerProgram, FullScreenKeepsTheScreenWhenAnotherWindowTakesTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(startServer(true));
+  const unsigned long window = startViewer("Return");
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(waitForScreenSize(640, 480));
+  // SDL acts on a change of the focus at its first look at the events 200 ms
+  // after it heard of it, and the viewer looks before every frame: frames
+  // drawn from half a second on come after SDL has acted.
+  const auto focusMovesTo = [&](unsigned long to) {
+    focusWindow(to);
+    EXPECT_TRUE(waitForFocus(to));
+    const auto moved = std::chrono::steady_clock::now();
+    waitUntil([&] { return std::chrono::steady_clock::now() - moved >= std::chrono::milliseconds(500); });
+    const FrameWatch frames = watchFrames(window);
+    EXPECT_TRUE(waitForFrames(frames, 2)) << "no frames after the focus moved";
+  };
+  focusMovesTo(window);
+  focusMovesTo(createHostWindow(100, 100));
+  int width = 0, height = 0;
+  screenSize(&width, &height);
+  EXPECT_EQ(width, 640) << "the screen went back to the desktop's size";
+  EXPECT_TRUE(windowExists(window));
+  EXPECT_EQ(quitWithEscape(window), 0);
+  EXPECT_TRUE(waitForScreenSize(1280, 1024));
 }
 
 // A display without a 640 x 480 mode: the switch fails, one warning box, and
