@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -179,32 +180,50 @@ const Placement placements[] = {
     {"tiny, at 3840 x 2160", {0, 0, 3840, 2160}, 0.1, 30, standing(-20, 10, -170, 105), true, false},
 };
 
+// A placement's sphere under its transform, for a GL with these subpixel
+// bits, and which of its quads the runs found draw.
+struct PlacedSphere {
+  const SphereMesh& mesh;
+  ScreenTransform transform;
+  std::vector<bool> drawn;
+
+  // Quad k of stack j on the screen, corners in the quad's order:
+  // (k, j + 1), (k, j), (k + 1, j), (k + 1, j + 1).
+  std::array<Point, 4> corners(int j, int k) const {
+    const int ring = mesh.grid->slices + 1;
+    return {windowOf(transform, mesh, (j + 1) * ring + k), windowOf(transform, mesh, j * ring + k),
+            windowOf(transform, mesh, j * ring + k + 1), windowOf(transform, mesh, (j + 1) * ring + k + 1)};
+  }
+};
+
+PlacedSphere placeSphere(const Placement& placement, int subpixelBits) {
+  const SphereMesh& mesh = sphere(placement.radius, placement.slices);
+  const double aspect = static_cast<double>(placement.viewport[2]) / placement.viewport[3];
+  const Matrix projection = perspective(45, aspect, 1, 200);
+  PlacedSphere placed = {mesh, {}, {}};
+  makeScreenTransform(placement.modelview.m, projection.m, placement.viewport, placed.transform);
+  placed.transform.cullsClockwise = placement.cullsClockwise;
+  placed.transform.cullsCounterClockwise = placement.cullsCounterClockwise;
+  placed.transform.subpixelBits = subpixelBits;
+  findCoveringRuns(mesh, placed.transform, runs);
+  placed.drawn = quadsDrawn(mesh, runs);
+  return placed;
+}
+
 class SphereCoverage : public testing::TestWithParam<Placement> {};
 
 // Never leaves out a quad that colours a pixel; leaves out those well clear
 // of every pixel centre and those surely culled.
 TEST_P(SphereCoverage, DrawsEveryQuadThatColoursAPixelAndNoneFarFromOne) {
   const Placement& placement = GetParam();
-  const SphereMesh& mesh = sphere(placement.radius, placement.slices);
-  const SphereGrid& grid = *mesh.grid;
-  const double aspect = static_cast<double>(placement.viewport[2]) / placement.viewport[3];
-  const Matrix projection = perspective(45, aspect, 1, 200);
-  ScreenTransform transform;
-  makeScreenTransform(placement.modelview.m, projection.m, placement.viewport, transform);
-  transform.cullsClockwise = placement.cullsClockwise;
-  transform.cullsCounterClockwise = placement.cullsCounterClockwise;
-  findCoveringRuns(mesh, transform, runs);
-  const std::vector<bool> drawn = quadsDrawn(mesh, runs);
-
-  const double* viewport = transform.viewport;
+  const PlacedSphere placed = placeSphere(placement, 8);
+  const SphereGrid& grid = *placed.mesh.grid;
+  const std::vector<bool>& drawn = placed.drawn;
+  const double* viewport = placed.transform.viewport;
   int needed = 0, clear = 0;
   for (int j = 0; j < grid.stacks; ++j) {
     for (int k = 0; k < grid.slices; ++k) {
-      // Corners in the quad's order: (k, j + 1), (k, j), (k + 1, j), (k + 1, j + 1).
-      const int ring = grid.slices + 1;
-      const Point corner[4] = {windowOf(transform, mesh, (j + 1) * ring + k), windowOf(transform, mesh, j * ring + k),
-                               windowOf(transform, mesh, j * ring + k + 1),
-                               windowOf(transform, mesh, (j + 1) * ring + k + 1)};
+      const std::array<Point, 4> corner = placed.corners(j, k);
       // Either diagonal may split the quad: all four corner triangles count.
       bool colours = false, surelyCulled = true;
       double sides = 0;
@@ -302,32 +321,20 @@ bool canFaceTheDrawnWay(Point a, Point b, Point c, double move, bool cullsClockw
 // must be drawn.
 TEST_P(SphereCoverage, AtFourSubpixelBitsDrawsEveryQuadThatSnappingCouldLetColourAPixel) {
   const Placement& placement = GetParam();
-  const SphereMesh& mesh = sphere(placement.radius, placement.slices);
-  const SphereGrid& grid = *mesh.grid;
-  const double aspect = static_cast<double>(placement.viewport[2]) / placement.viewport[3];
-  const Matrix projection = perspective(45, aspect, 1, 200);
-  ScreenTransform transform;
-  makeScreenTransform(placement.modelview.m, projection.m, placement.viewport, transform);
-  transform.cullsClockwise = placement.cullsClockwise;
-  transform.cullsCounterClockwise = placement.cullsCounterClockwise;
-  transform.subpixelBits = 4;
-  findCoveringRuns(mesh, transform, runs);
-  const std::vector<bool> drawn = quadsDrawn(mesh, runs);
+  const PlacedSphere placed = placeSphere(placement, 4);
+  const SphereGrid& grid = *placed.mesh.grid;
   const double move = 1.0 / 32;
   for (int j = 0; j < grid.stacks; ++j) {
     for (int k = 0; k < grid.slices; ++k) {
-      const int ring = grid.slices + 1;
-      const Point corner[4] = {windowOf(transform, mesh, (j + 1) * ring + k), windowOf(transform, mesh, j * ring + k),
-                               windowOf(transform, mesh, j * ring + k + 1),
-                               windowOf(transform, mesh, (j + 1) * ring + k + 1)};
+      const std::array<Point, 4> corner = placed.corners(j, k);
       bool mayColour = false;
       for (int i = 0; i < 4 && !mayColour; ++i) {
         const Point a = corner[i], b = corner[(i + 1) % 4], c = corner[(i + 2) % 4];
         mayColour = canFaceTheDrawnWay(a, b, c, move, placement.cullsClockwise, placement.cullsCounterClockwise) &&
-                    pixelCentreNear(a, b, c, move * std::sqrt(2.0), transform.viewport);
+                    pixelCentreNear(a, b, c, move * std::sqrt(2.0), placed.transform.viewport);
       }
       if (mayColour) {
-        EXPECT_TRUE(drawn[static_cast<size_t>(j * grid.slices + k)])
+        EXPECT_TRUE(placed.drawn[static_cast<size_t>(j * grid.slices + k)])
             << "stack " << j << ", quad " << k << " may colour a pixel once snapped but is left out";
       }
     }
@@ -363,16 +370,22 @@ TEST(SphereCoverage, KeepsEveryQuadNearOrBehindTheEye) {
   }
 }
 
+// The transform of a sphere at (0, 0, z) in a 640 x 480 view.
+ScreenTransform sphereAhead(double z) {
+  const GLint viewport[4] = {0, 0, 640, 480};
+  const Matrix projection = perspective(45, 640.0 / 480, 1, 200);
+  const Matrix modelview = translation(0, 0, z);
+  ScreenTransform transform;
+  makeScreenTransform(modelview.m, projection.m, viewport, transform);
+  return transform;
+}
+
 // GL promises at least 4 subpixel bits; a GL that reports fewer (or no
 // context at all, which reports none) tells nothing of where it puts a
 // vertex.
 TEST(SphereCoverage, KeepsEveryQuadBelowFourSubpixelBits) {
   const SphereMesh& mesh = sphere(1.0, 30);
-  const GLint viewport[4] = {0, 0, 640, 480};
-  const Matrix projection = perspective(45, 640.0 / 480, 1, 200);
-  const Matrix modelview = translation(0, 0, -40);
-  ScreenTransform transform;
-  makeScreenTransform(modelview.m, projection.m, viewport, transform);
+  ScreenTransform transform = sphereAhead(-40);
   transform.cullsClockwise = true;
   for (int bits : {8, 4, 3, 0}) {
     SCOPED_TRACE(testing::Message() << bits << " subpixel bits");
@@ -388,11 +401,7 @@ TEST(SphereCoverage, KeepsEveryQuadBelowFourSubpixelBits) {
 
 TEST(SphereCoverage, KeepsEveryQuadWhenPixelCentresAloneDoNotDecide) {
   const SphereMesh& mesh = sphere(1.0, 30);
-  const GLint viewport[4] = {0, 0, 640, 480};
-  const Matrix projection = perspective(45, 640.0 / 480, 1, 200);
-  const Matrix modelview = translation(0, 0, -150);
-  ScreenTransform transform;
-  makeScreenTransform(modelview.m, projection.m, viewport, transform);
+  ScreenTransform transform = sphereAhead(-150);
   findCoveringRuns(mesh, transform, runs);
   ASSERT_LT(runs.quadCount, 900) << "the body is small enough to leave quads out";
   transform.pixelCentresOnly = false;

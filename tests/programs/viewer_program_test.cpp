@@ -40,6 +40,13 @@ class ViewerProgram : public testing::Test {
     EXPECT_TRUE(holdKeyUntil(window, "F1", [&] { return !windowExists(window); })) << "F1 rebuilt nothing";
     return waitForWindow("Orrelia");
   }
+  // On a server with a 640 x 480 mode: Yes, and the screen switched.
+  unsigned long startFullScreen() {
+    startServer(true);
+    const unsigned long window = startViewer("Return");
+    EXPECT_TRUE(window != 0 && waitForScreenSize(640, 480)) << "no full-screen viewer";
+    return window;
+  }
   int quitWithEscape(unsigned long window) {
     holdKeyUntil(window, "Escape", [&] { return hasEnded(pid); });
     return waitForExit(pid);
@@ -90,10 +97,8 @@ TEST_F(ViewerProgram, SigtermEndsThroughTheNormalTeardown) {
 // Yes switches the display to 640 x 480 with a window covering it; F1 goes
 // back to a window and the desktop size, F1 again to full screen.
 TEST_F(ViewerProgram, F1SwitchesBetweenFullScreenAndWindow) {
-  ASSERT_NO_FATAL_FAILURE(startServer(true));
-  unsigned long window = startViewer("Return");
+  unsigned long window = startFullScreen();
   ASSERT_NE(window, 0u);
-  EXPECT_TRUE(waitForScreenSize(640, 480));
 
   window = switchWithF1(window);
   ASSERT_NE(window, 0u);
@@ -139,10 +144,8 @@ TEST_F(ViewerProgram, AShortF1PressSwitchesOnce) {
 
 // Full screen hides the cursor over the picture; a window shows it again.
 TEST_F(ViewerProgram, FullScreenHidesTheCursorAndAWindowShowsIt) {
-  ASSERT_NO_FATAL_FAILURE(startServer(true));
-  unsigned long window = startViewer("Return");
+  unsigned long window = startFullScreen();
   ASSERT_NE(window, 0u);
-  EXPECT_TRUE(waitForScreenSize(640, 480));
   warpPointer(320, 240);
   EXPECT_TRUE(waitUntil(cursorIsHidden)) << "the cursor shows over the full-screen picture";
   window = switchWithF1(window);
@@ -158,10 +161,8 @@ TEST_F(ViewerProgram, FullScreenHidesTheCursorAndAWindowShowsIt) {
 // 640 x 480 mode and the picture goes on; with the keyboard back, Esc ends
 // it and gives the desktop its size back.
 TEST_F(ViewerProgram, FullScreenKeepsTheScreenWhenAnotherWindowTakesTheKeyboard) {
-  ASSERT_NO_FATAL_FAILURE(startServer(true));
-  const unsigned long window = startViewer("Return");
+  const unsigned long window = startFullScreen();
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(waitForScreenSize(640, 480));
   // SDL acts on a change of the focus at its first look at the events 200 ms
   // after it heard of it, and the viewer looks before every frame: frames
   // drawn from half a second on come after SDL has acted.

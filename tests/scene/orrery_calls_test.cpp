@@ -256,11 +256,7 @@ class OrreryCalls : public testing::Test {
 };
 
 TEST_F(OrreryCalls, SetUpMakesItsCallsInOrder) {
-  // The texture loader's own calls are its tests' business: its one
-  // glGenTextures marks where the set-up loads the set.
-  const std::vector<GlCall> setUp = withoutGlCalls(
-      setupCalls, {F::pixelStorei, F::bindTexture, F::texParameteri, F::gluBuild2DMipmaps, F::gluScaleImage});
-  EXPECT_TRUE(sameGlCalls(expectedSetUp(), setUp));
+  EXPECT_TRUE(sameGlCalls(expectedSetUp(), withoutTextureLoading(setupCalls)));
   EXPECT_EQ(textureNames.size(), 27u);
 }
 

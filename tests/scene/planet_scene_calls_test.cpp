@@ -451,12 +451,8 @@ TEST_P(PlanetSceneCalls, ProjectionAndSetUpMakeTheirCallsInTheProgramsOrder) {
   ASSERT_GE(calls.size(), projection.calls().size());
   const std::vector<GlCall> projectionCalls(calls.begin(), calls.begin() + static_cast<long>(projection.calls().size()));
   EXPECT_TRUE(sameGlCalls(projection, projectionCalls));
-  // The texture loader's own calls are its tests' business: its one
-  // glGenTextures marks where the set-up loads the set.
-  const std::vector<GlCall> setUp = withoutGlCalls(
-      std::vector<GlCall>(calls.begin() + static_cast<long>(projection.calls().size()), calls.end()),
-      {F::pixelStorei, F::bindTexture, F::texParameteri, F::gluBuild2DMipmaps, F::gluScaleImage});
-  EXPECT_TRUE(sameGlCalls(expectedSetUp(), setUp));
+  const std::vector<GlCall> setUp(calls.begin() + static_cast<long>(projection.calls().size()), calls.end());
+  EXPECT_TRUE(sameGlCalls(expectedSetUp(), withoutTextureLoading(setUp)));
   EXPECT_EQ(textureNames.size(), 18u);
 }
 

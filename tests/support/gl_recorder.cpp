@@ -250,6 +250,11 @@ std::vector<GlCall> withoutGlCalls(const std::vector<GlCall>& calls, std::initia
   return kept;
 }
 
+std::vector<GlCall> withoutTextureLoading(const std::vector<GlCall>& calls) {
+  return withoutGlCalls(calls, {GlFunction::pixelStorei, GlFunction::bindTexture, GlFunction::texParameteri,
+                                GlFunction::gluBuild2DMipmaps, GlFunction::gluScaleImage});
+}
+
 // The wrapped functions: each notes its call, then passes it on to the
 // library's own definition (__real_...), which the linker supplies.
 extern "C" {

@@ -86,3 +86,7 @@ testing::AssertionResult sameGlCalls(const ExpectedGlCalls& expected, const std:
 
 // The calls of `calls` whose function is not one of `left out`.
 std::vector<GlCall> withoutGlCalls(const std::vector<GlCall>& calls, std::initializer_list<GlFunction> leftOut);
+// A scene set-up's calls less the texture loader's own, which are its
+// tests' business: the loader's one glGenTextures stays, where the set-up
+// loads the set.
+std::vector<GlCall> withoutTextureLoading(const std::vector<GlCall>& calls);
