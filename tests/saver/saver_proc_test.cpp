@@ -27,6 +27,7 @@ struct HostCall {
 };
 
 std::vector<HostCall> hostCalls;
+int textureSetsLoaded = 0;  // while a test counts them
 
 void noteHostCall(const std::string& what) { hostCalls.push_back({what, fakeCallLog().size()}); }
 
@@ -41,7 +42,8 @@ intptr_t DefScreenSaverProc(WindowHandle, uint32_t message, uintptr_t, intptr_t)
 }
 
 int setTimer(WindowHandle, uintptr_t timerId, uint32_t periodMilliseconds) {
-  noteHostCall("setTimer " + std::to_string(timerId) + " " + std::to_string(periodMilliseconds));
+  noteHostCall("setTimer " + std::to_string(timerId) + " " + std::to_string(periodMilliseconds) + " after " +
+               std::to_string(textureSetsLoaded) + " texture sets");
   return static_cast<int>(timerId);
 }
 
@@ -59,6 +61,10 @@ const BitmapResourceTable& saverBitmaps = orrerySaverBitmaps;
 
 constexpr int width = 320;
 constexpr int height = 240;
+void countTextureSets(const GlCall& call) {
+  if (call.function == GlFunction::genTextures) ++textureSetsLoaded;
+}
+
 // Where the scripted platform's log stood when GLU's quadric was deleted.
 size_t quadricDeletedAt = 0;
 void noteQuadricDeletion(const GlCall& call) {
@@ -140,10 +146,13 @@ TEST_F(SaverProc, FirstTickCountsFromTheContextsCreation) {
 TEST_F(SaverProc, CreationAndDestructionRunInTheirOrder) {
   const std::vector<std::string>& log = fakeCallLog();
   const size_t start = log.size();
+  textureSetsLoaded = 0;
+  setGlCallHook(countTextureSets);
   WindowHandle window = createSaverWindow();
+  setGlCallHook(nullptr);
   ASSERT_NE(window, nullptr);
   ASSERT_GE(hostCalls.size(), 2u);
-  EXPECT_EQ(hostCalls[0].what, "setTimer 1 5");
+  EXPECT_EQ(hostCalls[0].what, "setTimer 1 5 after 1 texture sets");
   EXPECT_EQ(hostCalls[1].what, "DefScreenSaverProc " + std::to_string(WM_CREATE));
   const std::vector<std::string> creation(log.begin() + static_cast<long>(start),
                                           log.begin() + static_cast<long>(hostCalls[0].platformCalls));

@@ -7,6 +7,7 @@
 #include "platform/display_mode.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/message_box.h"
+#include "platform/window_core.h"
 #include "textures/program_pictures.h"
 #include "scene/planet_scene.h"
 #include "viewer/viewer.h"
@@ -236,6 +237,36 @@ TEST_F(ViewerLoop, TheOrbitAnglesGoOnAcrossARebuild) {
   }
   for (int i = 0; i < clockAngleCount; ++i) EXPECT_EQ(viewerClock().angles[i], expected.angles[i]) << "angle " << i;
   EXPECT_GT(viewerClock().angles[sunAngle], before.angles[sunAngle]);
+}
+
+// The window procedure answers the desktop's two requests itself, each code
+// on its own, which refuses them; other system commands get the default
+// handling (the close command closes the window).
+TEST(ViewerWindowProc, RefusesTheScreenSaverAndTheMonitorPowerDownEachOnItsOwn) {
+  struct Case {
+    const char* what;
+    uintptr_t command;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"screen saver", SC_SCREENSAVE, true}, {"monitor power-down", SC_MONITORPOWER, true}, {"close", SC_CLOSE, false}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    resetFakePlatform();
+    const WindowClass windowClass = {viewerWindowProc, "OpenGL"};
+    ASSERT_TRUE(registerWindowClass(&windowClass));
+    KeyState keys = {};
+    ViewerWindow record = {};
+    record.keys = &keys;
+    record.windowHandle = createWindow(0, "OpenGL", "Orrelia", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, &record);
+    ASSERT_NE(record.windowHandle, nullptr);
+    keepRunning = 1;
+    record.windowHandle->defaultHandledSyscommand = false;
+    EXPECT_EQ(viewerWindowProc(record.windowHandle, WM_SYSCOMMAND, each.command, 0), 0);
+    EXPECT_EQ(record.windowHandle->defaultHandledSyscommand, false) << "left to the default handling";
+    EXPECT_EQ(keepRunning, each.refused ? 1 : 0);
+  }
+  resetFakePlatform();
 }
 
 TEST_F(ViewerLoop, RefusesTheScreenSaverWhileTheWindowExists) {
