@@ -55,6 +55,7 @@ TEST(ScreenTransformWithoutAContext, IsAllZerosAndKeepsEveryQuad) {
   readScreenTransform(transform);
   for (int i = 0; i < 16; ++i) EXPECT_EQ(transform.clip[i], 0.0) << "clip " << i;
   for (int i = 0; i < 4; ++i) EXPECT_EQ(transform.viewport[i], 0.0) << "viewport " << i;
+  EXPECT_EQ(transform.subpixelBits, 0) << "no GL, no subpixel bits it promises";
   static SphereMeshSet meshes;
   static SphereRuns runs;
   ASSERT_TRUE(addSphereMesh(meshes, 1.0, 30, 30));
