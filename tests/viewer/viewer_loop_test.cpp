@@ -173,6 +173,18 @@ TEST_F(ViewerLoop, KeyCodesAbove255LeaveTheKeyFlagsAlone) {
   EXPECT_EQ(fakeWindows().size(), 1u);
 }
 
+// A window of the viewer's class on a fresh scripted platform, carrying
+// `record` with `keys`; 0 when it cannot be made.
+WindowHandle freshViewerWindow(ViewerWindow& record, KeyState& keys) {
+  resetFakePlatform();
+  const WindowClass windowClass = {viewerWindowProc, "OpenGL"};
+  if (!registerWindowClass(&windowClass)) return nullptr;
+  record = ViewerWindow{};
+  record.keys = &keys;
+  record.windowHandle = createWindow(0, "OpenGL", "Orrelia", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, &record);
+  return record.windowHandle;
+}
+
 // The key tests post what the keys ask for, Esc's quit ahead of F1's
 // switch, and F1 is tested whatever Esc did.
 TEST(CheckViewerKeys, PostsTheQuitBeforeTheSwitch) {
@@ -191,13 +203,9 @@ TEST(CheckViewerKeys, PostsTheQuitBeforeTheSwitch) {
   };
   for (const Case& each : cases) {
     SCOPED_TRACE(each.what);
-    resetFakePlatform();
-    const WindowClass windowClass = {defWindowProc, "keys"};
-    ASSERT_TRUE(registerWindowClass(&windowClass));
-    ViewerWindow window = {};
-    window.windowHandle = createWindow(0, "keys", "keys", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, nullptr);
-    ASSERT_NE(window.windowHandle, nullptr);
+    ViewerWindow window;
     KeyState keys = {};
+    ASSERT_NE(freshViewerWindow(window, keys), nullptr);
     for (uintptr_t key : each.down) keys.down[key] = 1;
     keepRunning = 1;
     checkViewerKeys(window, keys);
@@ -252,14 +260,9 @@ TEST(ViewerWindowProc, RefusesTheScreenSaverAndTheMonitorPowerDownEachOnItsOwn) 
       {"screen saver", SC_SCREENSAVE, true}, {"monitor power-down", SC_MONITORPOWER, true}, {"close", SC_CLOSE, false}};
   for (const Case& each : cases) {
     SCOPED_TRACE(each.what);
-    resetFakePlatform();
-    const WindowClass windowClass = {viewerWindowProc, "OpenGL"};
-    ASSERT_TRUE(registerWindowClass(&windowClass));
+    ViewerWindow record;
     KeyState keys = {};
-    ViewerWindow record = {};
-    record.keys = &keys;
-    record.windowHandle = createWindow(0, "OpenGL", "Orrelia", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, &record);
-    ASSERT_NE(record.windowHandle, nullptr);
+    ASSERT_NE(freshViewerWindow(record, keys), nullptr);
     keepRunning = 1;
     record.windowHandle->defaultHandledSyscommand = false;
     EXPECT_EQ(viewerWindowProc(record.windowHandle, WM_SYSCOMMAND, each.command, 0), 0);
