@@ -311,6 +311,12 @@ int startPlatform(const char* programName) {
   // procedure decides. The screen saver is refused per window, not by SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A full-screen window keeps the screen and its mode while another window
+  // has the keyboard (a notification, another program's dialog), as the
+  // topmost popup it stands for does; Esc and F1 leave full screen. SDL's
+  // default would minimise it and give the mode back, and with no window
+  // manager to restore it the mode never came back.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   // When the display server goes away while the program writes to it, the
   // write must fail (and the lost display be reported, status 1) instead of

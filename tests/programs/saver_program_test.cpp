@@ -94,6 +94,25 @@ TEST_P(SaverProgram, FullScreenEndsOnALargeMouseMove) {
   EXPECT_EQ(waitForEnd(pid), 0);
 }
 
+// The full-screen saver hides the cursor over its window, and the left,
+// middle and right buttons each end it, with the pointer left where it was.
+TEST_P(SaverProgram, FullScreenHidesTheCursorAndAMouseButtonEndsIt) {
+  const struct {
+    const char* name;
+    int button;
+  } buttons[] = {{"left", 1}, {"middle", 2}, {"right", 3}};
+  warpPointer(600, 500);
+  EXPECT_FALSE(cursorIsHidden()) << "the root window's cursor should show before the saver starts";
+  for (const auto& each : buttons) {
+    SCOPED_TRACE(each.name);
+    const pid_t pid = start({"s"});
+    ASSERT_NE(waitForRunningFullScreen(), 0u);
+    EXPECT_TRUE(waitUntil(cursorIsHidden)) << "the cursor shows over the saver";
+    pressMouseButton(each.button);
+    EXPECT_EQ(waitForEnd(pid), 0);
+  }
+}
+
 TEST_P(SaverProgram, FullScreenEndsWhenAnotherWindowTakesTheFocus) {
   const pid_t pid = start({"s"});
   // The saver takes the focus just after its window shows; only then can it lose it.
@@ -387,8 +406,11 @@ TEST_P(SaverProgram, RootTakesOnlyAVirtualRootPropertyThatNamesAWindow) {
 }
 
 TEST(SaverProgramWithoutDisplay, SaysSoAndFails) {
-  const pid_t pid = startProgram(PLANET_SAVER_PATH, {"s"}, {"DISPLAY="});
+  const pid_t pid = startProgram(PLANET_SAVER_PATH, {"s"}, {"DISPLAY="}, "saver_without_display.log");
   EXPECT_EQ(waitForExit(pid), 1);
+  const std::string said = readTextFile("saver_without_display.log");
+  EXPECT_NE(said.find("planet-saver: cannot open the X display"), std::string::npos) << said;
+  EXPECT_NE(said.find("DISPLAY"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySaver, SaverProgram, testing::Values(PLANET_SAVER_PATH, ORRERY_SAVER_PATH),

@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/scrnsaver.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -345,6 +347,41 @@ void clickAt(int x, int y) {
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XSync(display, False);
+}
+
+void pressMouseButton(int button) {
+  if (display == nullptr) return;
+  XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+  XSync(display, False);
+}
+
+bool cursorIsHidden() {
+  if (display == nullptr) return false;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (image == nullptr) return false;
+  bool blank = true;
+  for (int i = 0; i < image->width * image->height; ++i) blank = blank && (image->pixels[i] >> 24) == 0;
+  XFree(image);
+  return blank;
+}
+
+void setServerScreenSaverTimeout(int seconds) {
+  if (display == nullptr) return;
+  XSetScreenSaver(display, seconds, 0, DontPreferBlanking, AllowExposures);
+  XSync(display, False);
+}
+
+ServerScreenSaver queryServerScreenSaver() {
+  ServerScreenSaver saver = {false, 0};
+  if (display == nullptr) return saver;
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  if (info != nullptr && XScreenSaverQueryInfo(display, DefaultRootWindow(display), info)) {
+    saver.on = info->state == ScreenSaverOn;
+    saver.idleMilliseconds = info->idle;
+  }
+  XFree(info);
+  return saver;
 }
 
 bool connectToNestedXServer(const std::string& displayName) {

@@ -71,6 +71,20 @@ void closeWindow(unsigned long window);
 void killClientOf(unsigned long window);
 // Moves the pointer to a place on the screen and clicks the left button.
 void clickAt(int x, int y);
+// Presses and releases a mouse button (1 left, 2 middle, 3 right) where the
+// pointer is, without moving it.
+void pressMouseButton(int button);
+// Whether the cursor the server shows now (where the pointer is) is blank:
+// every pixel of its image transparent.
+bool cursorIsHidden();
+// The server's own screen saver: its timeout (0: off), and whether it is on
+// now, with how long the server has seen no input.
+void setServerScreenSaverTimeout(int seconds);
+struct ServerScreenSaver {
+  bool on;
+  unsigned long idleMilliseconds;
+};
+ServerScreenSaver queryServerScreenSaver();
 
 // Another X server inside the session, such as XWayland under a Wayland
 // compositor: its windows are found, checked and asked to close through a
