@@ -8,6 +8,7 @@
 
 #include <initializer_list>
 
+#include "platform/quit_deadline.h"
 #include "platform/saver_hosts.h"
 
 namespace {
@@ -16,25 +17,14 @@ int signalPipe[2] = {-1, -1};
 // Set by SIGTERM, SIGINT or SIGHUP; the loop takes it back and closes.
 volatile sig_atomic_t quitSignalPending = 0;
 
-// A quit signal ends the saver through its normal teardown. Only a saver
-// that has not ended this long after the first one (stuck in set-up or in its
+// A quit signal ends the saver through its normal teardown; only a saver
+// that has not ended 10 s after the first one (stuck in set-up or in its
 // teardown, say with an X server that no longer answers) ends by the signal.
-constexpr unsigned teardownDeadlineSeconds = 10;
-volatile sig_atomic_t firstQuitSignal = 0;
-
-void onTeardownDeadline(int) {
-  signal(firstQuitSignal, SIG_DFL);
-  raise(firstQuitSignal);
-}
-
 void onSignal(int signalNumber) {
   // Logout sends SIGHUP and SIGTERM at once: any further signal only joins
   // the first.
-  if (firstQuitSignal != 0) return;
-  firstQuitSignal = signalNumber;
+  if (!startQuitDeadline(signalNumber)) return;
   quitSignalPending = 1;
-  signal(SIGALRM, onTeardownDeadline);
-  alarm(teardownDeadlineSeconds);
   const char byte = 1;
   if (signalPipe[1] >= 0) {
     ssize_t ignored = write(signalPipe[1], &byte, 1);

@@ -10,9 +10,9 @@
 # host). summary and description are a saver's words for its manual page and
 # desktop entry ("A screen saver showing <summary>"; "<name> <description>").
 set(ORRELIA_PROGRAMS
-  "orrery-saver|saver|Orrery Saver|a close-up orrery|draws a close-up orrery: the Sun, nine planets and twenty moons as lit, textured spheres before a field of stars. Every angle is stepped by a fixed amount once every 5 ms."
-  "planet-saver|saver|Planet Saver|the Sun, nine planets and their moons|draws the scene of planet-viewer(1) with its own orbital rates: the Sun, nine planets and their moons as lit, textured spheres before fixed stars, with a ringed planet among them. One frame is drawn every 5 ms, moved on by the time since the one before."
   "planet-viewer|viewer|Planet Viewer||"
+  "planet-saver|saver|Planet Saver|the Sun, nine planets and their moons|draws the scene of planet-viewer(1) with its own orbital rates: the Sun, nine planets and their moons as lit, textured spheres before fixed stars, with a ringed planet among them. One frame is drawn every 5 ms, moved on by the time since the one before."
+  "orrery-saver|saver|Orrery Saver|a close-up orrery|draws a close-up orrery: the Sun, nine planets and twenty moons as lit, textured spheres before a field of stars. Every angle is stepped by a fixed amount once every 5 ms."
 )
 
 # orrelia_program(ROW PREFIX) sets PREFIX_NAME, PREFIX_KIND, PREFIX_LABEL,

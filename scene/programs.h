@@ -186,17 +186,17 @@ struct Program {
 // words in lower camel case).
 
 // name, label, kind, pictures, icon, planet scene, planes (near, far), bench step
-inline constexpr Program orrerySaverProgram = {
-    "orrery-saver", "Orrery Saver", ProgramKind::saver, &orreryTextureTable, 101, nullptr, {1.0, 1000.0}, 0};
-inline constexpr Program planetSaverProgram = {
-    "planet-saver", "Planet Saver", ProgramKind::saver, &planetSaverTextureTable, 121, &saverSceneConfig,
-    {static_cast<double>(0.1f), 200.0}, 5};  // the near plane is the single-precision 0.1, widened
 inline constexpr Program planetViewerProgram = {
     "planet-viewer", "Planet Viewer", ProgramKind::viewer, &planetViewerTextureTable, 125, &viewerSceneConfig,
     {1.0, 200.0}, 16};
+inline constexpr Program planetSaverProgram = {
+    "planet-saver", "Planet Saver", ProgramKind::saver, &planetSaverTextureTable, 121, &saverSceneConfig,
+    {static_cast<double>(0.1f), 200.0}, 5};  // the near plane is the single-precision 0.1, widened
+inline constexpr Program orrerySaverProgram = {
+    "orrery-saver", "Orrery Saver", ProgramKind::saver, &orreryTextureTable, 101, nullptr, {1.0, 1000.0}, 0};
 
 // Every program, in the order of scene/programs.cmake.
-inline constexpr const Program* programs[] = {&orrerySaverProgram, &planetSaverProgram, &planetViewerProgram};
+inline constexpr const Program* programs[] = {&planetViewerProgram, &planetSaverProgram, &orrerySaverProgram};
 constexpr int programCount = static_cast<int>(std::size(programs));
 
 static_assert(orreryTextureTable.count == 27 && planetSaverTextureTable.count == 18 &&

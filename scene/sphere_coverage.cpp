@@ -103,15 +103,20 @@ void makeScreenTransform(const GLfloat* modelview, const GLfloat* projection, co
   transform.pixelCentresOnly = true;
   transform.cullsClockwise = false;
   transform.cullsCounterClockwise = false;
+  transform.subpixelBits = marginSubpixelBits;
 }
 
 void readScreenTransform(ScreenTransform& transform) {
-  GLfloat modelview[16], projection[16];
-  GLint viewport[4];
+  // With no current context the GL writes nothing: zeros leave no quad out.
+  GLfloat modelview[16] = {}, projection[16] = {};
+  GLint viewport[4] = {};
+  GLint subpixelBits = 0;
   glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
   glGetFloatv(GL_PROJECTION_MATRIX, projection);
   glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_SUBPIXEL_BITS, &subpixelBits);
   makeScreenTransform(modelview, projection, viewport, transform);
+  transform.subpixelBits = subpixelBits;
   // Multisampling colours pixels whose centre a triangle misses; smoothed
   // polygons colour partly covered pixels; lines and points of unfilled
   // polygons reach beyond the triangle.
@@ -185,8 +190,8 @@ void findCoveringRuns(const SphereMesh& mesh, const ScreenTransform& transform, 
   runs.quadCount = 0;
   BallBounds bounds;
   const int columns = static_cast<int>(transform.viewport[2]), rows = static_cast<int>(transform.viewport[3]);
-  if (!transform.pixelCentresOnly || !boundBall(transform, mesh.radius, bounds) || columns > largestViewport ||
-      rows > largestViewport) {
+  if (!transform.pixelCentresOnly || transform.subpixelBits < fewestSubpixelBits ||
+      !boundBall(transform, mesh.radius, bounds) || columns > largestViewport || rows > largestViewport) {
     keepEveryQuad(grid, runs);
     return;
   }
@@ -207,7 +212,9 @@ void findCoveringRuns(const SphereMesh& mesh, const ScreenTransform& transform, 
   // within the margin above x is at most (X + 1 + M - 128) >> 8 and the
   // lowest below at least ceil((X - M - 128) / 256), M the margin in 1/256
   // pixels rounded up: rounding here only ever keeps more.
-  const double marginX = coverageMargin + bounds.roundingX, marginY = coverageMargin + bounds.roundingY;
+  const double snapping = subpixelMarginScale(transform.subpixelBits);
+  const double marginX = coverageMargin * snapping + bounds.roundingX;
+  const double marginY = coverageMargin * snapping + bounds.roundingY;
   const int fixedMarginX = static_cast<int>(std::ceil(marginX * 256));
   const int fixedMarginY = static_cast<int>(std::ceil(marginY * 256));
   const int highAddX = 1 + fixedMarginX - 128, lowAddX = 255 - fixedMarginX - 128;
@@ -275,14 +282,14 @@ void findCoveringRuns(const SphereMesh& mesh, const ScreenTransform& transform, 
   //
   // - Left out if the GL would cull it whichever diagonal splits it: each of
   //   the four triangles of three of its corners surely turns the culled
-  //   way, even with every corner moved by up to d = facingMargin (plus the
-  //   rounding bound) in x and in y.
+  //   way, even with every corner moved by up to d = the facing margin (plus
+  //   the rounding bound) in x and in y.
   // - Else, if its box holds only a few pixel centres, left out when none of
   //   them comes within the coverage margin of the convex hull of its
   //   corners, which holds both its triangles whichever diagonal splits it.
   const bool cullsOneWay = transform.cullsClockwise != transform.cullsCounterClockwise;
   const float turn = transform.cullsClockwise ? -1.0f : 1.0f;
-  const float d = static_cast<float>(facingMargin + std::max(bounds.roundingX, bounds.roundingY));
+  const float d = static_cast<float>(facingMargin * snapping + std::max(bounds.roundingX, bounds.roundingY));
   const float margin = static_cast<float>(std::max(marginX, marginY));
   for (int j = 0; j < grid.stacks; ++j) {
     for (int b = j * coverageRow; b < j * coverageRow + grid.slices; ++b) {

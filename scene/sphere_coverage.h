@@ -31,28 +31,43 @@ struct ScreenTransform {
   bool pixelCentresOnly;  // filled, single-sampled, unsmoothed polygons: fragments only at covered pixel centres
   bool cullsClockwise;    // the GL culls triangles that run clockwise on the screen
   bool cullsCounterClockwise;
+  int subpixelBits;  // the GL snaps vertices to a grid of 2^-subpixelBits pixel (GL_SUBPIXEL_BITS)
 };
 
 // The transform of these matrices (column-major) and viewport (x, y,
-// width, height); pixel centres alone decide, and nothing is culled.
+// width, height); pixel centres alone decide, nothing is culled, and
+// vertices snap to 1/256 pixel (8 subpixel bits, as llvmpipe's do).
 void makeScreenTransform(const GLfloat* modelview, const GLfloat* projection, const GLint* viewport,
                          ScreenTransform& transform);
 // Reads the current modelview and projection matrices, the viewport, the
 // rasterisation state that decides whether pixel centres alone make
-// fragments, and the face culling.
+// fragments, the face culling and the GL's subpixel bits. With no current
+// context nothing is read and the transform is all zeros: every quad is
+// kept (and nothing is drawn).
 void readScreenTransform(ScreenTransform& transform);
 
 // Pixels by which each quad's screen box, and each quad itself when it is
-// small, is grown before it is tested against the pixel centres: 8 times
-// the 1/256-pixel grid to which a software rasteriser snaps vertices (16
-// times the most that snapping moves one). On top of it comes a bound on the
-// rounding of the GL's single-precision transform, worked out per sphere
-// (0.003 to 0.017 pixels where the scenes' bodies stand, 640 x 480 to
-// 3840 x 2160), which grows for bodies very near the eye.
+// small, is grown before it is tested against the pixel centres, for a GL
+// that snaps vertices to 1/256 pixel (8 subpixel bits, as llvmpipe does):
+// 8 times that grid, 16 times the most that snapping moves a vertex. On top
+// of it comes a bound on the rounding of the GL's single-precision
+// transform, worked out per sphere (0.003 to 0.017 pixels where the scenes'
+// bodies stand, 640 x 480 to 3840 x 2160), which grows for bodies very near
+// the eye.
 constexpr double coverageMargin = 1.0 / 32;
 // The same for deciding a quad's facing: 8 times the most that snapping
 // moves a vertex, with the rounding bound on top.
 constexpr double facingMargin = 1.0 / 64;
+// GL promises at least 4 subpixel bits (a 1/16-pixel grid). A GL with fewer
+// than 8 gets both margins as many times wider as its grid is coarser, so
+// they stay the same multiples of its snapping; one that reports fewer than
+// 4 (or none, with no context) keeps every quad, since nothing is known of
+// where it puts vertices. Finer grids keep the margins of 8 bits.
+constexpr int fewestSubpixelBits = 4;
+constexpr int marginSubpixelBits = 8;
+constexpr double subpixelMarginScale(int subpixelBits) {
+  return subpixelBits >= marginSubpixelBits ? 1.0 : static_cast<double>(1 << (marginSubpixelBits - subpixelBits));
+}
 
 constexpr int maxSphereRuns = maxSphereSlices * ((maxSphereSlices + 1) / 2);
 constexpr int coverageRow = 32;                    // a ring's vertices, and room to spare

@@ -47,6 +47,17 @@ checkNothingLeft() {
   return 1
 }
 
+# Every stage asked for must exist: a name that matches none would run
+# nothing and pass.
+known=()
+for stage in "$root"/tools/test-stages/*.sh; do known+=("$(basename "$stage" .sh)"); done
+for name in "$@"; do
+  if [[ ! " ${known[*]} " =~ " $name " ]]; then
+    echo "run-tests: there is no test stage '$name'; the stages are: ${known[*]}" >&2
+    exit 2
+  fi
+done
+
 bash "$root/tools/setup-debian.sh"
 snapshot=$(mktemp)
 trap 'rm -f "$snapshot"' EXIT

@@ -21,10 +21,11 @@ fi
 shots="$build/screenshots"
 mkdir -p "$shots"
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -noreset -nolisten tcp 2>/dev/null)
-read -r -t 10 number <&3 || { echo "run-viewer: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$number"
+# The server goes with the script however it ends, a failed start included.
 server=$!
 trap 'kill "$server" 2>/dev/null || true' EXIT
+read -r -t 10 number <&3 || { echo "run-viewer: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$number"
 
 # Finds a mapped window by its title and prints its id.
 findWindow() {

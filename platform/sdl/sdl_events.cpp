@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <signal.h>
 
+#include "platform/drawable_size.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/sdl/sdl_keys.h"
 
@@ -34,9 +35,24 @@ CoreWindow* windowOfKeyEvent(Uint32 id) {
   return only;
 }
 
+// A window grown past what the GL can draw (by the user or by any client) is
+// made small enough again before a frame is drawn into it, and the window
+// procedure hears of the size it then has.
+void keepWithinGlLimits(SDL_Window* sdlWindow, int* width, int* height) {
+  int32_t drawableWidth = *width;
+  int32_t drawableHeight = *height;
+  limitDrawableSize(&drawableWidth, &drawableHeight);
+  if (drawableWidth == *width && drawableHeight == *height) return;
+  SDL_SetWindowSize(sdlWindow, drawableWidth, drawableHeight);
+  *width = drawableWidth;
+  *height = drawableHeight;
+}
+
 void queueSdlEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_QUIT:
+      // Also what SDL sends when the compositor has gone.
+      endIfWaylandCompositorLost(true);
       // SIGINT and SIGTERM: every window is asked to close, as by its close box.
       for (CoreWindow& window : coreWindows) {
         if (window.inUse) queueWindowInput(&window, WM_CLOSE, 0, 0);
@@ -62,6 +78,11 @@ void queueSdlEvent(const SDL_Event& event) {
       int width = 0;
       int height = 0;
       SDL_GetWindowSize(sdlWindowOf(window), &width, &height);
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        width = event.window.data1;
+        height = event.window.data2;
+      }
+      keepWithinGlLimits(sdlWindowOf(window), &width, &height);
       switch (event.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
           queueWindowInput(window, WM_SIZE, SIZE_MINIMIZED, 0);
@@ -75,7 +96,7 @@ void queueSdlEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
           const bool maximized = (SDL_GetWindowFlags(sdlWindowOf(window)) & SDL_WINDOW_MAXIMIZED) != 0;
           queueWindowInput(window, WM_SIZE, maximized ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                           makeSizeParameter(event.window.data1, event.window.data2));
+                           makeSizeParameter(width, height));
           break;
         }
         case SDL_WINDOWEVENT_CLOSE:
@@ -94,6 +115,7 @@ void queueSdlEvent(const SDL_Event& event) {
 void pumpSdlEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) queueSdlEvent(event);
+  endIfWaylandCompositorLost(false);
   // A window out of sight is back once the compositor shows its last frame.
   for (CoreWindow& window : coreWindows) {
     SdlWindowState& state = stateOf(&window);

@@ -8,6 +8,7 @@
 
 #include "platform/backend_records.h"
 #include "platform/checked_frames.h"
+#include "platform/drawable_size.h"
 #include "platform/sdl/sdl_internal.h"
 
 // The SDL backend's GL context record, behind a GlContext handle.
@@ -105,6 +106,7 @@ GlContext createGlContext(DeviceContext deviceContext) {
     std::fprintf(stderr, "%s: cannot create a GL context: %s\n", sdlProgramName(), SDL_GetError());
     return nullptr;
   }
+  noteGlViewportLimit();
   // SDL makes a new context current; creating one must not change what is current.
   SDL_GL_MakeCurrent(previousWindow, previousContext);
   context->inUse = true;

@@ -4,7 +4,8 @@
 // of platform/gl_context.h, in one source per seam:
 //
 //   sdl_platform.cpp       starting and stopping SDL; the program's name
-//   sdl_lost_display.cpp   a lost X server: a message and status 1
+//   sdl_process.cpp        the process around SDL: quit signals, no session bus
+//   sdl_lost_display.cpp   a lost X server or Wayland compositor: a message and status 1
 //   sdl_windows.cpp        the SDL window behind each window of the core
 //   sdl_events.cpp         SDL's events as the windows' input; waiting
 //   sdl_display_modes.cpp  full-screen display modes
@@ -27,11 +28,32 @@ const char* sdlProgramName();
 // Whether SDL runs on its Wayland video driver.
 bool onWayland();
 
+// Whether startPlatform has started SDL (and stopPlatform not yet stopped it).
+bool sdlPlatformStarted();
+
+// --- sdl_process.cpp
+
+// After SDL_Init, which turns SIGTERM and SIGINT into a quit request: a
+// program that has not ended 10 s after the first of them (stuck on a
+// display server that no longer answers) ends by the signal.
+void watchQuitSignals();
+// Before SDL_Init: where there is no session bus (no address, and none at
+// $XDG_RUNTIME_DIR/bus), libdbus, through SDL or a dialog program, would
+// start one of its own for the X display (dbus-launch --autolaunch), which
+// outlives the program until the X server ends. The address is set to
+// "disabled:" then, so that nothing is started.
+void startNoSessionBus();
+
 // --- sdl_lost_display.cpp
 
 // With SDL's X11 video driver: a lost connection to the X server ends the
 // program at once with a message and status 1.
 void catchLostDisplay();
+// A Wayland compositor that went away: the program says so and ends with 1
+// at once, as for a lost X server (SDL would only ask it to quit, and its
+// window decorations spin on the dead connection). `mayConnect` lets this
+// try a connection of its own when no window tells.
+void endIfWaylandCompositorLost(bool mayConnect);
 
 // --- sdl_windows.cpp
 
@@ -90,6 +112,10 @@ void stopFollowingWaylandFrames(SDL_Window* window);
 bool awaitWaylandFrame(SDL_Window* window, int limitMilliseconds);
 // True once the compositor has shown the last frame, without waiting.
 bool waylandFrameShown(SDL_Window* window);
+// Whether the connection of the followed window has failed, or, with no
+// window followed and `mayConnect`, whether no connection to the compositor
+// can be made.
+bool waylandCompositorLost(bool mayConnect);
 // Blocks until the compositor sends anything (SDL's events or our callback)
 // or a signal not in `blocked` arrives. SDL must have dispatched its events
 // just before, so that nothing already read is left waiting.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
-// A lost X server under SDL's X11 video driver: say so and end at once.
-// Xlib's own handler calls exit(), whose clean-up would go on talking to the
-// dead connection.
+// A lost display server, X or Wayland: say so and end at once with 1. Under
+// SDL's X11 video driver, Xlib's own handler would call exit(), whose
+// clean-up would go on talking to the dead connection.
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 #include <unistd.h>
@@ -36,4 +36,11 @@ void catchLostDisplay() {
   const auto setHandler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetIOErrorHandler"));
   if (setHandler != nullptr) setHandler(onLostDisplay);
   dlclose(xlib);
+}
+
+void endIfWaylandCompositorLost(bool mayConnect) {
+  if (!sdlPlatformStarted() || !onWayland() || !waylandCompositorLost(mayConnect)) return;
+  std::fprintf(stderr, "%s: lost the connection to the Wayland display\n", sdlProgramName());
+  std::fflush(stderr);
+  _exit(1);
 }

@@ -12,7 +12,12 @@
 // - the question is never asked twice: SDL falls back to running zenity in a
 //   second child when its X11 box fails or is killed, and that second child
 //   ends before it runs anything. Where SDL's box could not be shown at all,
-//   we ask through zenity or kdialog ourselves.
+//   we ask through zenity or kdialog ourselves;
+// - a box that goes away without an answer (its process killed, or its
+//   connection cut by another client, as xdotool windowkill does) counts as
+//   closed: the Escape answer, as its close box gives;
+// - on Wayland, a compositor that went away while the box was up ends the
+//   program, saying so (the box's end is no answer then).
 #include <SDL.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -36,6 +41,8 @@ enum BoxStage : int { noBox, sdlBox, dialogProgram };
 
 volatile sig_atomic_t boxStage = noBox;
 volatile sig_atomic_t boxInterrupted = 0;
+// SDL's box process ended other than with status 0: it went without an answer.
+volatile sig_atomic_t boxWentAway = 0;
 pid_t boxParent = 0;
 int sdlForks = 0;  // children SDL has forked for the current box
 
@@ -82,6 +89,13 @@ void onQuitSignal(int) {
   endBoxProcesses();
 }
 
+// SDL's box process ends with 0 once it has handed over its answer (or
+// found that it cannot show the box); by a signal, or with our lost-display
+// status 1, its box went away unanswered.
+void onChildEnded(int, siginfo_t* child, void*) {
+  if (boxStage == sdlBox && (child->si_code != CLD_EXITED || child->si_status != 0)) boxWentAway = 1;
+}
+
 void countSdlFork() {
   if (boxStage == sdlBox) ++sdlForks;
 }
@@ -100,6 +114,7 @@ constexpr int quitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 struct QuitHandling {
   struct sigaction previous[3];
+  struct sigaction previousChildEnded;
 };
 
 void catchQuitSignals(QuitHandling& handling) {
@@ -112,16 +127,27 @@ void catchQuitSignals(QuitHandling& handling) {
   quit.sa_handler = onQuitSignal;
   sigemptyset(&quit.sa_mask);
   boxInterrupted = 0;
+  boxWentAway = 0;
   boxParent = getpid();
   for (int i = 0; i < 3; ++i) sigaction(quitSignals[i], &quit, &handling.previous[i]);
+  struct sigaction childEnded = {};
+  childEnded.sa_sigaction = onChildEnded;
+  sigemptyset(&childEnded.sa_mask);
+  childEnded.sa_flags = SA_SIGINFO | SA_NOCLDSTOP | SA_RESTART;
+  sigaction(SIGCHLD, &childEnded, &handling.previousChildEnded);
 }
 
 void restoreQuitSignals(QuitHandling& handling) {
   for (int i = 0; i < 3; ++i) sigaction(quitSignals[i], &handling.previous[i], nullptr);
+  sigaction(SIGCHLD, &handling.previousChildEnded, nullptr);
 }
 
-// Runs a dialog program and waits for it. Its exit status, or -1 when it
-// could not be started (not installed) or was ended by a signal.
+// What became of a dialog program.
+constexpr int dialogNotStarted = -1;  // not installed, say
+constexpr int dialogWentAway = -2;    // ended by a signal, with no answer
+
+// Runs a dialog program and waits for it. Its exit status, or
+// dialogNotStarted or dialogWentAway.
 int runDialogProgram(const char* const* argv) {
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return -1;
@@ -137,7 +163,7 @@ int runDialogProgram(const char* const* argv) {
     _exit(127);
   }
   close(report[1]);
-  int status = -1;
+  int status = dialogNotStarted;
   if (pid > 0) {
     int error = 0;
     ssize_t got;
@@ -146,7 +172,7 @@ int runDialogProgram(const char* const* argv) {
     int waited = 0;
     while (waitpid(pid, &waited, 0) < 0 && errno == EINTR) {
     }
-    if (got == 0 && WIFEXITED(waited)) status = WEXITSTATUS(waited);
+    if (got == 0) status = WIFEXITED(waited) ? WEXITSTATUS(waited) : dialogWentAway;
   }
   close(report[0]);
   boxStage = noBox;
@@ -191,9 +217,10 @@ int showDialogProgramBox(const char* text, const char* caption, bool question, b
   for (const char* const* program : programs) {
     const int status = runDialogProgram(program);
     if (boxInterrupted) return 0;
-    // 0: Yes or OK. 1: No, Escape or closed (kdialog: 2, cancelled).
+    // 0: Yes or OK. 1: No, Escape or closed (kdialog: 2, cancelled); gone
+    // with no answer, as closed.
     if (status == 0) return question ? IDYES : IDOK;
-    if (status == 1 || status == 2) return question ? IDNO : IDOK;
+    if (status == 1 || status == 2 || status == dialogWentAway) return question ? IDNO : IDOK;
   }
   return 0;
 }
@@ -246,12 +273,16 @@ int showMessageBox(const char* text, const char* caption, uint32_t type) {
   catchQuitSignals(handling);
   if (quitAlreadyRequested()) {
     restoreQuitSignals(handling);
+    // SDL's quit request may be its word for a compositor that went away.
+    endIfWaylandCompositorLost(true);
     return escapeAnswer;
   }
   int answer = 0;
   if (!onWayland) answer = showSdlBox(text, caption, question, warning);
+  if (answer == 0 && boxWentAway) answer = escapeAnswer;
   if (answer == 0 && !boxInterrupted) answer = showDialogProgramBox(text, caption, question, warning);
   restoreQuitSignals(handling);
+  endIfWaylandCompositorLost(true);
 
   if (boxInterrupted) {
     SDL_Event request = {};

@@ -21,6 +21,8 @@ const char* platformProgramName = "program";
 
 const char* sdlProgramName() { return platformProgramName; }
 
+bool sdlPlatformStarted() { return platformStarted; }
+
 bool onWayland() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && std::strcmp(driver, "wayland") == 0;
@@ -33,15 +35,23 @@ int startPlatform(const char* programName) {
   // procedure decides. The screen saver is refused per window, not by SDL.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A full-screen window keeps the screen and its mode while another window
+  // has the keyboard (a notification, another program's dialog), as the
+  // topmost popup it stands for does; Esc and F1 leave full screen. SDL's
+  // default would minimise it and give the mode back, and with no window
+  // manager to restore it the mode never came back.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
   // When the display server goes away while the program writes to it, the
   // write must fail (and the lost display be reported, status 1) instead of
   // SIGPIPE ending the program with no word.
   signal(SIGPIPE, SIG_IGN);
+  startNoSessionBus();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "%s: cannot open the display: %s\n", programName, SDL_GetError());
     return 0;
   }
+  watchQuitSignals();
   // Without a display SDL falls back to drivers that show nothing; a desktop
   // program has no use for them unless they were asked for by name.
   const char* driver = SDL_GetCurrentVideoDriver();

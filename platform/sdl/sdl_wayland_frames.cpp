@@ -95,6 +95,52 @@ bool waylandFrameShown(SDL_Window* window) {
   return followed.pending == nullptr;
 }
 
+namespace {
+
+void onProbeAnswered(void* answered, wl_callback* callback, uint32_t) {
+  *static_cast<bool*>(answered) = true;
+  wl_callback_destroy(callback);
+}
+
+const wl_callback_listener probeListener = {onProbeAnswered};
+
+// A connection of our own and one round trip on it: a compositor that is
+// going away may still take a connection, but answers nothing on it. One
+// that is slow to answer (stopped, say) is not taken for gone.
+bool compositorAnswers() {
+  wl_display* probe = wl_display_connect(nullptr);
+  if (probe == nullptr) return false;
+  bool answered = false;
+  wl_callback* sync = wl_display_sync(probe);
+  wl_callback_add_listener(sync, &probeListener, &answered);
+  bool failed = wl_display_flush(probe) < 0;
+  const Uint32 start = SDL_GetTicks();
+  constexpr Uint32 patience = 5000;
+  while (!answered && !failed && SDL_GetTicks() - start < patience) {
+    if (wl_display_prepare_read(probe) != 0) {
+      failed = wl_display_dispatch_pending(probe) < 0;
+      continue;
+    }
+    pollfd readable = {wl_display_get_fd(probe), POLLIN, 0};
+    const int ready = poll(&readable, 1, static_cast<int>(patience - (SDL_GetTicks() - start)));
+    if (ready > 0) {
+      failed = wl_display_read_events(probe) < 0 || wl_display_dispatch_pending(probe) < 0;
+    } else {
+      wl_display_cancel_read(probe);
+    }
+  }
+  if (!answered) wl_callback_destroy(sync);
+  wl_display_disconnect(probe);
+  return !failed;
+}
+
+}  // namespace
+
+bool waylandCompositorLost(bool mayConnect) {
+  if (followed.window != nullptr) return wl_display_get_error(followed.display) != 0;
+  return mayConnect && !compositorAnswers();
+}
+
 void waitForWaylandEvents(const sigset_t* blocked) {
   if (followed.window == nullptr) return;
   readFrameEvents(-1, blocked);

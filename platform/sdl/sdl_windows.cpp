@@ -64,6 +64,7 @@ void destroyKeptWindow() {
 }
 
 bool realizeWindow(CoreWindow* window, const PixelFormatDescriptor& request) {
+  endIfWaylandCompositorLost(true);
   SDL_GL_ResetAttributes();
   const int channelBits = request.colorBits >= 24 ? 8 : request.colorBits / 3;
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channelBits);
@@ -93,6 +94,7 @@ bool realizeWindow(CoreWindow* window, const PixelFormatDescriptor& request) {
 
     state.sdlWindow = SDL_CreateWindow(window->title, window->x, window->y, window->width, window->height, flags);
     if (state.sdlWindow == nullptr) {
+      endIfWaylandCompositorLost(true);
       std::fprintf(stderr, "%s: cannot create a GL window: %s\n", sdlProgramName(), SDL_GetError());
       return false;
     }

@@ -6,6 +6,7 @@
 // made. Without GLX on the display every call here does nothing.
 #include "platform/backend_records.h"
 #include "platform/checked_frames.h"
+#include "platform/drawable_size.h"
 #include "platform/gl_context.h"
 #include "platform/xlib/saver_host_parts.h"
 
@@ -154,7 +155,9 @@ int makeGlContextCurrent(DeviceContext deviceContext, GlContext handle) {
   XlibSaverWindow* window = saverWindowOf(deviceContext);
   XlibSaverGlContext* context = glContextOf(handle);
   if (window == nullptr || context == nullptr || !context->inUse) return 0;
-  return glXMakeCurrent(display, window->xWindow, context->context) ? 1 : 0;
+  if (!glXMakeCurrent(display, window->xWindow, context->context)) return 0;
+  noteGlViewportLimit();
+  return 1;
 }
 
 int deleteGlContext(GlContext handle) {

@@ -38,7 +38,7 @@ struct XlibSaverDeviceContext {
 struct XlibSaverWindow {
   bool alive;
   Window xWindow;
-  Window target;  // the window we draw inside, or the root for our own windows
+  Window target;  // the window we draw inside: one handed in, or our own frame
   int width;
   int height;
   VisualID visual;
@@ -98,12 +98,14 @@ int runSaver(const SaverCommand& command);
 // The saver window's own services, for xlibSaverHost.
 extern const SaverWindowServices saverWindowServices;
 // The saver's window: `target` is the window it draws inside (the root for
-// a window of its own), and width x height its first size.
+// a window of its own, whose frame is made there), and width x height the
+// target's size.
 void prepareSaverWindow(SaverMode mode, Window target, int width, int height);
-// Makes (or remakes, for another visual) the X window of the saver.
+// Makes (or remakes, for another visual) the GL window of the saver.
 bool makeXWindow(XlibSaverWindow& window, const XVisualInfo* visual);
-// Makes the saver's X window with this visual (or the parent's); false when
-// the window that was to hold it is gone.
+// Makes the saver's frame (for a window of its own) and its GL window with
+// this visual (or the parent's); false when the window that was to hold it
+// is gone.
 bool createSaverWindow(const XVisualInfo* visual);
 // The pointer's place noted, WM_CREATE to the saver, then the window shown
 // and the loop until the window is gone.

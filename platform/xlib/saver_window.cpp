@@ -3,10 +3,16 @@
 // events turned into the window procedure's messages, and the loop that
 // delivers them with the saver's timer ticks, on the one thread.
 //
-// The saver hears of every change of its window's size as WM_SIZE. While the
-// window cannot be seen (unmapped, inside an unmapped window, or fully
-// covered) the saver gets no ticks and the loop sleeps, looking once a second
-// whether the window shows again.
+// The saver's GL window is always a child of another: of the window handed
+// in (a preview pane, xscreensaver's window, the root), or, for a saver
+// window of its own (full screen, --window), of a plain top-level window
+// made for it, the frame, which takes the title, the input and whatever
+// size anyone gives it. The GL window follows the size of the window it is
+// in as far as the GL can draw (platform/drawable_size.h), and the saver
+// hears of every change of its size as WM_SIZE. While the window cannot be
+// seen (unmapped, inside an unmapped window, or fully covered) the saver
+// gets no ticks and the loop sleeps, looking once a second whether the
+// window shows again.
 #include <X11/Xatom.h>
 #include <poll.h>
 
@@ -14,6 +20,7 @@
 #include <cstdlib>
 
 #include "platform/clock.h"
+#include "platform/drawable_size.h"
 #include "platform/xlib/saver_host_parts.h"
 
 namespace xlibSaver {
@@ -43,6 +50,11 @@ constexpr int mouseSlack = 4;
 constexpr uint32_t viewableCheckPeriod = 1000;
 
 SaverMode mode = SaverMode::configure;
+// The top-level window of a saver window of its own, 0 for one handed in.
+Window frameWindow = 0;
+// The size of the window the GL window is in.
+int targetWidth = 0;
+int targetHeight = 0;
 int startX = 0;
 int startY = 0;
 bool closeRequested = false;
@@ -74,6 +86,8 @@ void destroySaverWindow(bool xWindowGone) {
   closeRequested = true;
   sendToSaver(WM_DESTROY, 0, 0);
   if (!xWindowGone && saverWindow.xWindow != 0) XDestroyWindow(display, saverWindow.xWindow);
+  if (frameWindow != 0) XDestroyWindow(display, frameWindow);
+  frameWindow = 0;
   XSync(display, False);
   saverWindow.alive = false;
   saverWindow.xWindow = 0;
@@ -94,10 +108,14 @@ void checkViewable() {
   if (!wasVisible && saverVisible()) saverWindow.nextTick = now;
 }
 
-// Whether our window takes the size of the window it is in: always inside a
-// window handed in (preview, xscreensaver, the virtual root or the root), and
-// for the full-screen window the root's, which changes with the screen.
-bool followsTarget() { return mode != SaverMode::window; }
+// Gives the GL window the size of the window it is in, as far as the GL goes.
+void fitSaverWindow() {
+  int32_t width = std::max(targetWidth, 1);
+  int32_t height = std::max(targetHeight, 1);
+  limitDrawableSize(&width, &height);
+  if (saverWindow.xWindow != 0 && (width != saverWindow.width || height != saverWindow.height))
+    XResizeWindow(display, saverWindow.xWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
+}
 
 void handleXEvent(const XEvent& event) {
   switch (event.type) {
@@ -122,13 +140,25 @@ void handleXEvent(const XEvent& event) {
       break;
     case ConfigureNotify:
       if (event.xconfigure.window == saverWindow.xWindow) {
-        if (event.xconfigure.width != saverWindow.width || event.xconfigure.height != saverWindow.height) {
-          saverWindow.width = event.xconfigure.width;
-          saverWindow.height = event.xconfigure.height;
+        int32_t width = event.xconfigure.width;
+        int32_t height = event.xconfigure.height;
+        limitDrawableSize(&width, &height);
+        if (width != event.xconfigure.width || height != event.xconfigure.height) {
+          // Grown past what the GL takes by another client: back to the most it does.
+          XResizeWindow(display, saverWindow.xWindow, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        } else if (width != saverWindow.width || height != saverWindow.height) {
+          saverWindow.width = width;
+          saverWindow.height = height;
           sendToSaver(WM_SIZE, SIZE_RESTORED, makeSizeParameter(saverWindow.width, saverWindow.height));
         }
-      } else if (event.xconfigure.window == saverWindow.target && followsTarget()) {
-        XResizeWindow(display, saverWindow.xWindow, static_cast<unsigned>(std::max(event.xconfigure.width, 1)),
+      } else if (event.xconfigure.window == saverWindow.target) {
+        targetWidth = event.xconfigure.width;
+        targetHeight = event.xconfigure.height;
+        fitSaverWindow();
+      } else if (frameWindow != 0 && mode == SaverMode::fullScreen &&
+                 event.xconfigure.window == DefaultRootWindow(display)) {
+        // The full-screen frame covers the screen, whatever its size.
+        XResizeWindow(display, frameWindow, static_cast<unsigned>(std::max(event.xconfigure.width, 1)),
                       static_cast<unsigned>(std::max(event.xconfigure.height, 1)));
       }
       break;
@@ -207,26 +237,62 @@ void runLoop() {
 
 void prepareSaverWindow(SaverMode saverMode, Window target, int width, int height) {
   mode = saverMode;
+  frameWindow = 0;
   saverWindow = XlibSaverWindow{};
   saverWindow.deviceContext.window = &saverWindow;
   saverWindow.target = target;
-  saverWindow.width = width;
-  saverWindow.height = height;
+  targetWidth = std::max(width, 1);
+  targetHeight = std::max(height, 1);
+  int32_t drawableWidth = targetWidth;
+  int32_t drawableHeight = targetHeight;
+  limitDrawableSize(&drawableWidth, &drawableHeight);
+  saverWindow.width = drawableWidth;
+  saverWindow.height = drawableHeight;
 }
 
-bool makeXWindow(XlibSaverWindow& window, const XVisualInfo* visual) {
-  const bool own = mode == SaverMode::fullScreen || mode == SaverMode::window;
+namespace {
+
+// The frame of a saver window of its own: a plain top-level window with the
+// title, class and protocols a desktop knows a saver by; full screen, above
+// everything, with no cursor, and it takes the input that ends the saver.
+bool makeFrameWindow() {
   XSetWindowAttributes attributes = {};
   unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
   attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
   attributes.border_pixel = 0;
-  attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
+  attributes.event_mask = StructureNotifyMask;
   if (mode == SaverMode::fullScreen) {
     attributes.event_mask |= KeyPressMask | ButtonPressMask | PointerMotionMask | FocusChangeMask;
     attributes.override_redirect = True;  // above everything, untouched by the window manager
     attributes.cursor = blankCursor();
     mask |= CWOverrideRedirect | CWCursor;
   }
+  forgetXErrors();
+  frameWindow = XCreateWindow(display, saverWindow.target, 0, 0, static_cast<unsigned>(targetWidth),
+                              static_cast<unsigned>(targetHeight), 0, CopyFromParent, InputOutput, CopyFromParent, mask,
+                              &attributes);
+  XSync(display, False);
+  if (frameWindow == 0 || anyXErrorSince()) {
+    frameWindow = 0;
+    return false;
+  }
+  XStoreName(display, frameWindow, mode == SaverMode::fullScreen ? "Screen Saver" : saverProgramName);
+  XClassHint hint = {const_cast<char*>(saverProgramName), const_cast<char*>(saverClassName)};
+  XSetClassHint(display, frameWindow, &hint);
+  Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(display, frameWindow, &deleteWindow, 1);
+  saverWindow.target = frameWindow;
+  return true;
+}
+
+}  // namespace
+
+bool makeXWindow(XlibSaverWindow& window, const XVisualInfo* visual) {
+  XSetWindowAttributes attributes = {};
+  unsigned long mask = CWBackPixel | CWBorderPixel | CWEventMask;
+  attributes.background_pixel = BlackPixel(display, DefaultScreen(display));
+  attributes.border_pixel = 0;
+  attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
   int depth = CopyFromParent;
   Visual* xVisual = CopyFromParent;
   if (visual != nullptr) {
@@ -247,20 +313,22 @@ bool makeXWindow(XlibSaverWindow& window, const XVisualInfo* visual) {
     return false;
   }
   window.visual = visual != nullptr ? visual->visualid : XVisualIDFromVisual(DefaultVisual(display, DefaultScreen(display)));
-
-  const char* title = mode == SaverMode::fullScreen ? "Screen Saver" : mode == SaverMode::window ? saverProgramName : "Preview";
-  XStoreName(display, window.xWindow, title);
-  XClassHint hint = {const_cast<char*>(saverProgramName), const_cast<char*>(saverClassName)};
-  XSetClassHint(display, window.xWindow, &hint);
-  if (own) {
-    Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(display, window.xWindow, &deleteWindow, 1);
+  if (frameWindow == 0) {
+    // Inside a window handed in, the saver's window is known by its own name.
+    XStoreName(display, window.xWindow, "Preview");
+    XClassHint hint = {const_cast<char*>(saverProgramName), const_cast<char*>(saverClassName)};
+    XSetClassHint(display, window.xWindow, &hint);
   }
   return true;
 }
 
 bool createSaverWindow(const XVisualInfo* visual) {
-  if (!makeXWindow(saverWindow, visual)) return false;
+  if ((mode == SaverMode::fullScreen || mode == SaverMode::window) && !makeFrameWindow()) return false;
+  if (!makeXWindow(saverWindow, visual)) {
+    if (frameWindow != 0) XDestroyWindow(display, frameWindow);
+    frameWindow = 0;
+    return false;
+  }
   saverWindow.alive = true;
   return true;
 }
@@ -273,10 +341,17 @@ void runSaverWindow() {
                 &buttons);
   sendToSaver(WM_CREATE, 0, 0);
   if (!saverWindow.alive) return;
-  XMapRaised(display, saverWindow.xWindow);
+  // The saver's GL context now tells how large its window may be.
+  fitSaverWindow();
+  if (frameWindow != 0) {
+    XMapWindow(display, saverWindow.xWindow);
+    XMapRaised(display, frameWindow);
+  } else {
+    XMapRaised(display, saverWindow.xWindow);
+  }
   if (mode == SaverMode::fullScreen) {
     XSync(display, False);
-    XSetInputFocus(display, saverWindow.xWindow, RevertToParent, CurrentTime);
+    XSetInputFocus(display, frameWindow, RevertToParent, CurrentTime);
   }
   XFlush(display);
   checkViewable();

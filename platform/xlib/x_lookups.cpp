@@ -61,7 +61,9 @@ bool windowExists(Window window, XWindowAttributes* attributes) {
   return status != 0 && !badWindow;
 }
 
-// Some window managers put a virtual root over the root.
+// Some window managers put a virtual root over the root, named by
+// __SWM_VROOT on a child of the root. Any client may set that property: one
+// that is not a single window id (type WINDOW, format 32) is ignored.
 Window virtualRoot() {
   const Window root = DefaultRootWindow(display);
   const Atom vroot = XInternAtom(display, "__SWM_VROOT", False);
@@ -78,7 +80,7 @@ Window virtualRoot() {
       if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format, &items, &remaining,
                              &data) == Success &&
           data != nullptr) {
-        if (type == XA_WINDOW && items == 1) found = *reinterpret_cast<Window*>(data);
+        if (type == XA_WINDOW && format == 32 && items == 1) found = *reinterpret_cast<Window*>(data);
         XFree(data);
       }
     }

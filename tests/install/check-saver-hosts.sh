@@ -72,16 +72,24 @@ startHost() {
   hostPid=$!
 }
 
-# A D-Bus session bus of the test user's, as a desktop session has.
+# A D-Bus session bus of the test user's, as a desktop session has. Its
+# address counts once its whole line is written (a half-written one once
+# made gsettings fail with "The given address is empty"), and the bus once
+# it answers the test user.
 startBus() {
   setsid runuser -u "$testUser" -- env -i HOME="$home" XDG_RUNTIME_DIR="$runtime" PATH=/usr/bin:/bin \
     dbus-daemon --session --nofork --print-address=1 >"$scratch/bus.address" 2>"$scratch/bus.log" &
   busPid=$!
-  if waitFor 300 test -s "$scratch/bus.address"; then
-    session=("DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$scratch/bus.address")")
-    return 0
+  local address=
+  if waitFor 300 eval 'address=$(wholeFirstLine "$scratch/bus.address")'; then
+    session=("DBUS_SESSION_BUS_ADDRESS=$address")
+    if waitFor 300 asUser dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetId >/dev/null 2>&1; then
+      return 0
+    fi
   fi
-  fail "no D-Bus session: $(cat "$scratch/bus.log")"
+  fail "no D-Bus session answering at '$address': $(cat "$scratch/bus.log")"
+  session=()
   return 1
 }
 
@@ -150,8 +158,15 @@ checkRunningSaver() {
 
 # The list orrelia-xscreensaver-setup writes for the test user, with the
 # settings a test needs added: no splash, fade or lock, and one saver only.
+# With "own", the user has a list of their own first, its key in capitals
+# (xscreensaver reads the key in any case; a second list of ours would
+# override theirs).
 writeSetupList() {
   rm -f "$home/.xscreensaver" "$home/.xscreensaver.orrelia-backup"
+  if [ "${1:-}" = own ]; then
+    printf 'Programs: \\\n\t\tqix --root \\n\\\n\t\tmaze --root \\n\n' >"$home/.xscreensaver"
+    chown "$testUser": "$home/.xscreensaver"
+  fi
   asUser orrelia-xscreensaver-setup >"$scratch/setup.log" 2>&1 ||
     fail "orrelia-xscreensaver-setup: $(cat "$scratch/setup.log")"
   cat >>"$home/.xscreensaver" <<SETTINGS
@@ -168,7 +183,7 @@ SETTINGS
 # xscreensaver-command -select counts, every line of the list counting.
 listPosition() {
   awk -v saver="$1" '
-    /^programs:/ { inList = 1; next }
+    tolower($0) ~ /^programs:/ { inList = 1; next }
     inList && /\\n/ { ++n; if (index($0, " " saver " --root")) { print n; exit } }
     inList && !/\\$/ { inList = 0 }' "$home/.xscreensaver"
 }
@@ -191,7 +206,7 @@ waitForSavers() {
 
 checkXscreensaver() {
   local saver=$1
-  writeSetupList
+  writeSetupList "${2:-}"
   local position
   position=$(listPosition "$saver")
   [ -n "$position" ] || { fail "orrelia-xscreensaver-setup did not list $saver"; return; }
@@ -259,15 +274,24 @@ checkXscreensaverTwoMonitors() {
   xrandr --delmonitor right >/dev/null
 }
 
+# Sets the test user's GSettings key $1 $2 to $3 and waits until it reads
+# back as $4: gsettings can warn and still end with 0 when dconf took nothing.
+setSetting() {
+  local schema=$1 key=$2 value=$3 shown=$4
+  waitFor 300 eval 'asUser gsettings set "$schema" "$key" "$value" 2>>"$scratch/gsettings.log" &&
+    [ "$(asUser gsettings get "$schema" "$key" 2>/dev/null)" = "$shown" ]'
+}
+
 # The MATE screen saver finds the savers through its menu of screen savers
 # (every Categories=Screensaver entry under applications/screensavers/),
 # as theme screensavers-<entry name>, and runs the one chosen.
 checkMate() {
   local saver=$1
   startBus || return
-  asUser gsettings set org.mate.screensaver mode single &&
-    asUser gsettings set org.mate.screensaver themes "['screensavers-$saver']" &&
-    asUser gsettings set org.mate.screensaver lock-enabled false || fail "gsettings for the MATE screen saver"
+  setSetting org.mate.screensaver mode single "'single'" &&
+    setSetting org.mate.screensaver themes "['screensavers-$saver']" "['screensavers-$saver']" &&
+    setSetting org.mate.screensaver lock-enabled false false ||
+    fail "gsettings for the MATE screen saver: $(cat "$scratch/gsettings.log")"
   startHost mate-screensaver --no-daemon
   if ! waitFor 300 asUser mate-screensaver-command --query >/dev/null 2>&1; then
     fail "the MATE screen saver did not start: $(cat "$scratch/host.log")"
@@ -318,7 +342,8 @@ checkXsecurelockModule() {
 }
 
 startXvfb || { fail "no Xvfb"; finish; }
-for saver in "${savers[@]}"; do checkXscreensaver "$saver"; done
+checkXscreensaver planet-saver
+checkXscreensaver orrery-saver own
 checkXscreensaverTwoMonitors planet-saver
 for saver in "${savers[@]}"; do checkMate "$saver"; done
 checkXsecurelockModule planet-saver

@@ -55,19 +55,27 @@ finish() {
   echo "all checks passed"
 }
 
+# Prints the first line of file $1 once that line is whole (its newline
+# written); fails while it is missing, empty or still being written. A
+# server that prints where it listens may be read between two writes.
+wholeFirstLine() {
+  local line
+  IFS= read -r line <"$1" 2>/dev/null || return 1
+  [ -n "$line" ] || return 1
+  printf '%s\n' "$line"
+}
+
 # Starts a private Xvfb on a free display number and exports DISPLAY.
 # Sets xvfbPid. Needs a scratch folder in $scratch.
 startXvfb() {
   rm -f "$scratch/display"
   Xvfb -displayfd 9 -screen 0 1280x1024x24 -noreset -nolisten tcp 9>"$scratch/display" 2>"$scratch/xvfb.log" &
   xvfbPid=$!
-  for _ in $(seq 100); do
-    if [ -s "$scratch/display" ]; then
-      export DISPLAY=":$(head -n 1 "$scratch/display")"
-      return 0
-    fi
-    sleep 0.1
-  done
+  local number=
+  if waitFor 300 eval 'number=$(wholeFirstLine "$scratch/display")'; then
+    export DISPLAY=":$number"
+    return 0
+  fi
   echo "Xvfb did not start:" >&2
   cat "$scratch/xvfb.log" >&2
   return 1

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -179,32 +180,50 @@ const Placement placements[] = {
     {"tiny, at 3840 x 2160", {0, 0, 3840, 2160}, 0.1, 30, standing(-20, 10, -170, 105), true, false},
 };
 
+// A placement's sphere under its transform, for a GL with these subpixel
+// bits, and which of its quads the runs found draw.
+struct PlacedSphere {
+  const SphereMesh& mesh;
+  ScreenTransform transform;
+  std::vector<bool> drawn;
+
+  // Quad k of stack j on the screen, corners in the quad's order:
+  // (k, j + 1), (k, j), (k + 1, j), (k + 1, j + 1).
+  std::array<Point, 4> corners(int j, int k) const {
+    const int ring = mesh.grid->slices + 1;
+    return {windowOf(transform, mesh, (j + 1) * ring + k), windowOf(transform, mesh, j * ring + k),
+            windowOf(transform, mesh, j * ring + k + 1), windowOf(transform, mesh, (j + 1) * ring + k + 1)};
+  }
+};
+
+PlacedSphere placeSphere(const Placement& placement, int subpixelBits) {
+  const SphereMesh& mesh = sphere(placement.radius, placement.slices);
+  const double aspect = static_cast<double>(placement.viewport[2]) / placement.viewport[3];
+  const Matrix projection = perspective(45, aspect, 1, 200);
+  PlacedSphere placed = {mesh, {}, {}};
+  makeScreenTransform(placement.modelview.m, projection.m, placement.viewport, placed.transform);
+  placed.transform.cullsClockwise = placement.cullsClockwise;
+  placed.transform.cullsCounterClockwise = placement.cullsCounterClockwise;
+  placed.transform.subpixelBits = subpixelBits;
+  findCoveringRuns(mesh, placed.transform, runs);
+  placed.drawn = quadsDrawn(mesh, runs);
+  return placed;
+}
+
 class SphereCoverage : public testing::TestWithParam<Placement> {};
 
 // Never leaves out a quad that colours a pixel; leaves out those well clear
 // of every pixel centre and those surely culled.
 TEST_P(SphereCoverage, DrawsEveryQuadThatColoursAPixelAndNoneFarFromOne) {
   const Placement& placement = GetParam();
-  const SphereMesh& mesh = sphere(placement.radius, placement.slices);
-  const SphereGrid& grid = *mesh.grid;
-  const double aspect = static_cast<double>(placement.viewport[2]) / placement.viewport[3];
-  const Matrix projection = perspective(45, aspect, 1, 200);
-  ScreenTransform transform;
-  makeScreenTransform(placement.modelview.m, projection.m, placement.viewport, transform);
-  transform.cullsClockwise = placement.cullsClockwise;
-  transform.cullsCounterClockwise = placement.cullsCounterClockwise;
-  findCoveringRuns(mesh, transform, runs);
-  const std::vector<bool> drawn = quadsDrawn(mesh, runs);
-
-  const double* viewport = transform.viewport;
+  const PlacedSphere placed = placeSphere(placement, 8);
+  const SphereGrid& grid = *placed.mesh.grid;
+  const std::vector<bool>& drawn = placed.drawn;
+  const double* viewport = placed.transform.viewport;
   int needed = 0, clear = 0;
   for (int j = 0; j < grid.stacks; ++j) {
     for (int k = 0; k < grid.slices; ++k) {
-      // Corners in the quad's order: (k, j + 1), (k, j), (k + 1, j), (k + 1, j + 1).
-      const int ring = grid.slices + 1;
-      const Point corner[4] = {windowOf(transform, mesh, (j + 1) * ring + k), windowOf(transform, mesh, j * ring + k),
-                               windowOf(transform, mesh, j * ring + k + 1),
-                               windowOf(transform, mesh, (j + 1) * ring + k + 1)};
+      const std::array<Point, 4> corner = placed.corners(j, k);
       // Either diagonal may split the quad: all four corner triangles count.
       bool colours = false, surelyCulled = true;
       double sides = 0;
@@ -249,6 +268,79 @@ TEST_P(SphereCoverage, DrawsEveryQuadThatColoursAPixelAndNoneFarFromOne) {
   EXPECT_GT(clear, 0);
 }
 
+// Whether a pixel centre of the viewport lies within `reach` of the closed
+// triangle (a, b, c).
+double distanceToSegment(Point p, Point a, Point b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, length = dx * dx + dy * dy;
+  double t = length > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length : 0;
+  t = std::min(1.0, std::max(0.0, t));
+  return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+bool pixelCentreNear(Point a, Point b, Point c, double reach, const double* viewport) {
+  const double area = twiceArea(a, b, c);
+  const int firstX = std::max(static_cast<int>(std::ceil(std::min({a.x, b.x, c.x}) - reach - 0.5)),
+                              static_cast<int>(viewport[0]));
+  const int lastX = std::min(static_cast<int>(std::floor(std::max({a.x, b.x, c.x}) + reach - 0.5)),
+                             static_cast<int>(viewport[0] + viewport[2]) - 1);
+  const int firstY = std::max(static_cast<int>(std::ceil(std::min({a.y, b.y, c.y}) - reach - 0.5)),
+                              static_cast<int>(viewport[1]));
+  const int lastY = std::min(static_cast<int>(std::floor(std::max({a.y, b.y, c.y}) + reach - 0.5)),
+                             static_cast<int>(viewport[1] + viewport[3]) - 1);
+  for (int y = firstY; y <= lastY; ++y) {
+    for (int x = firstX; x <= lastX; ++x) {
+      const Point p{x + 0.5, y + 0.5};
+      const double u = twiceArea(a, b, p) * area, v = twiceArea(b, c, p) * area, w = twiceArea(c, a, p) * area;
+      if (area != 0 && u >= 0 && v >= 0 && w >= 0) return true;
+      if (distanceToSegment(p, a, b) <= reach || distanceToSegment(p, b, c) <= reach ||
+          distanceToSegment(p, c, a) <= reach)
+        return true;
+    }
+  }
+  return false;
+}
+
+// Whether the triangle, with each corner moved by up to `move` in x and in
+// y, can face the way the GL draws. Twice its signed area is linear in each
+// corner, so its extremes come with each corner at a corner of its box.
+bool canFaceTheDrawnWay(Point a, Point b, Point c, double move, bool cullsClockwise, bool cullsCounterClockwise) {
+  if (!cullsClockwise && !cullsCounterClockwise) return true;
+  const double offsets[4][2] = {{-move, -move}, {-move, move}, {move, -move}, {move, move}};
+  for (const auto& da : offsets)
+    for (const auto& db : offsets)
+      for (const auto& dc : offsets) {
+        const double area = twiceArea({a.x + da[0], a.y + da[1]}, {b.x + db[0], b.y + db[1]}, {c.x + dc[0], c.y + dc[1]});
+        if ((area > 0 && !cullsCounterClockwise) || (area < 0 && !cullsClockwise)) return true;
+      }
+  return false;
+}
+
+// A GL may have as few as 4 subpixel bits: it moves each vertex by up to
+// 1/32 pixel as it snaps it to its 1/16-pixel grid. Every quad with a
+// triangle that could then face the drawn way and reach a pixel centre
+// must be drawn.
+TEST_P(SphereCoverage, AtFourSubpixelBitsDrawsEveryQuadThatSnappingCouldLetColourAPixel) {
+  const Placement& placement = GetParam();
+  const PlacedSphere placed = placeSphere(placement, 4);
+  const SphereGrid& grid = *placed.mesh.grid;
+  const double move = 1.0 / 32;
+  for (int j = 0; j < grid.stacks; ++j) {
+    for (int k = 0; k < grid.slices; ++k) {
+      const std::array<Point, 4> corner = placed.corners(j, k);
+      bool mayColour = false;
+      for (int i = 0; i < 4 && !mayColour; ++i) {
+        const Point a = corner[i], b = corner[(i + 1) % 4], c = corner[(i + 2) % 4];
+        mayColour = canFaceTheDrawnWay(a, b, c, move, placement.cullsClockwise, placement.cullsCounterClockwise) &&
+                    pixelCentreNear(a, b, c, move * std::sqrt(2.0), placed.transform.viewport);
+      }
+      if (mayColour) {
+        EXPECT_TRUE(placed.drawn[static_cast<size_t>(j * grid.slices + k)])
+            << "stack " << j << ", quad " << k << " may colour a pixel once snapped but is left out";
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Placements, SphereCoverage, testing::ValuesIn(placements),
                          [](const testing::TestParamInfo<Placement>& info) {
                            std::string name = info.param.what;
@@ -278,13 +370,38 @@ TEST(SphereCoverage, KeepsEveryQuadNearOrBehindTheEye) {
   }
 }
 
-TEST(SphereCoverage, KeepsEveryQuadWhenPixelCentresAloneDoNotDecide) {
-  const SphereMesh& mesh = sphere(1.0, 30);
+// The transform of a sphere at (0, 0, z) in a 640 x 480 view.
+ScreenTransform sphereAhead(double z) {
   const GLint viewport[4] = {0, 0, 640, 480};
   const Matrix projection = perspective(45, 640.0 / 480, 1, 200);
-  const Matrix modelview = translation(0, 0, -150);
+  const Matrix modelview = translation(0, 0, z);
   ScreenTransform transform;
   makeScreenTransform(modelview.m, projection.m, viewport, transform);
+  return transform;
+}
+
+// GL promises at least 4 subpixel bits; a GL that reports fewer (or no
+// context at all, which reports none) tells nothing of where it puts a
+// vertex.
+TEST(SphereCoverage, KeepsEveryQuadBelowFourSubpixelBits) {
+  const SphereMesh& mesh = sphere(1.0, 30);
+  ScreenTransform transform = sphereAhead(-40);
+  transform.cullsClockwise = true;
+  for (int bits : {8, 4, 3, 0}) {
+    SCOPED_TRACE(testing::Message() << bits << " subpixel bits");
+    transform.subpixelBits = bits;
+    findCoveringRuns(mesh, transform, runs);
+    if (bits >= 4) {
+      EXPECT_LT(runs.quadCount, 900) << "the back of the body is left out";
+    } else {
+      EXPECT_EQ(runs.quadCount, 900);
+    }
+  }
+}
+
+TEST(SphereCoverage, KeepsEveryQuadWhenPixelCentresAloneDoNotDecide) {
+  const SphereMesh& mesh = sphere(1.0, 30);
+  ScreenTransform transform = sphereAhead(-150);
   findCoveringRuns(mesh, transform, runs);
   ASSERT_LT(runs.quadCount, 900) << "the body is small enough to leave quads out";
   transform.pixelCentresOnly = false;
@@ -399,6 +516,16 @@ TEST_F(TinyBody, ColoursThePixelsOfGluSphereWhenItsBoxBarelyMissesOrReachesAPixe
       EXPECT_EQ(runs.quadCount > 0, reach.quadsDrawn) << runs.quadCount << " quads drawn";
     }
   }
+}
+
+// The margins follow the GL's own placing of vertices (llvmpipe: 8 bits).
+TEST_F(TinyBody, ReadsTheGlsSubpixelBits) {
+  GLint bits = 0;
+  glGetIntegerv(GL_SUBPIXEL_BITS, &bits);
+  ScreenTransform transform;
+  readScreenTransform(transform);
+  EXPECT_EQ(transform.subpixelBits, bits);
+  EXPECT_GE(bits, 4);
 }
 
 TEST_F(TinyBody, DrawsEveryQuadWhenPolygonsAreNotFilledOrAreSmoothed) {

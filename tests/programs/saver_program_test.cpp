@@ -90,6 +90,25 @@ TEST_P(SaverProgram, FullScreenEndsOnALargeMouseMove) {
   EXPECT_EQ(waitForEnd(pid), 0);
 }
 
+// The full-screen saver hides the cursor over its window, and the left,
+// middle and right buttons each end it, with the pointer left where it was.
+TEST_P(SaverProgram, FullScreenHidesTheCursorAndAMouseButtonEndsIt) {
+  const struct {
+    const char* name;
+    int button;
+  } buttons[] = {{"left", 1}, {"middle", 2}, {"right", 3}};
+  warpPointer(600, 500);
+  EXPECT_FALSE(cursorIsHidden()) << "the root window's cursor should show before the saver starts";
+  for (const auto& each : buttons) {
+    SCOPED_TRACE(each.name);
+    const pid_t pid = start({"s"});
+    ASSERT_NE(waitForRunningFullScreen(), 0u);
+    EXPECT_TRUE(waitUntil(cursorIsHidden)) << "the cursor shows over the saver";
+    pressMouseButton(each.button);
+    EXPECT_EQ(waitForEnd(pid), 0);
+  }
+}
+
 TEST_P(SaverProgram, FullScreenEndsWhenAnotherWindowTakesTheFocus) {
   const pid_t pid = start({"s"});
   // The saver takes the focus just after its window shows; only then can it lose it.
@@ -315,9 +334,79 @@ TEST_P(SaverProgram, DrawsNothingWhileItsWindowCannotBeSeen) {
   }
 }
 
+// A window as large as X allows (32767 x 32767): llvmpipe crashed drawing a
+// drawable of 32705 x 32705 or more. The saver never makes its GL window
+// larger than the GL can take, draws on at the size it may, and draws the
+// whole window again once it is back to a usual size. Its own window is
+// grown as any client may grow it (xdotool windowsize does the same).
+TEST_P(SaverProgram, DrawsOnWhenItsWindowGrowsPastWhatTheGlTakes) {
+  for (const bool own : {false, true}) {
+    SCOPED_TRACE(own ? "--window, its own window grown" : "--window-id, the host window grown");
+    const unsigned long host = own ? 0 : createHostWindow(320, 240);
+    const pid_t pid = own ? start({"--window"}) : start({"--window-id", hexId(host)});
+    const std::string name = std::string(GetParam()).substr(std::string(GetParam()).rfind('/') + 1);
+    const unsigned long window = own ? waitForWindow(name) : host;
+    ASSERT_NE(window, 0u);
+    const FrameWatch frames = watchFrames(window);
+    ASSERT_TRUE(waitForFrames(frames, 2)) << readTextFile(logName());
+    resizeWindow(window, 32767, 32767);
+    if (!own) {
+      // The saver's own window inside follows, as far as the GL goes.
+      EXPECT_TRUE(waitUntil([&] {
+        const XWindowInfo inner = windowInfo(findWindowInside(host, "Preview"));
+        return inner.width > 320 && inner.width <= 16384 && inner.height <= 16384 &&
+               static_cast<long long>(inner.width) * inner.height <= (1LL << 26);
+      })) << "its window: " << windowInfo(findWindowInside(host, "Preview")).width << " x "
+          << windowInfo(findWindowInside(host, "Preview")).height;
+    }
+    EXPECT_TRUE(waitForFrames(frames, 2)) << "no frames at 32767 x 32767";
+    ASSERT_FALSE(hasEnded(pid)) << readTextFile(logName());
+    resizeWindow(window, 500, 400);
+    EXPECT_TRUE(waitUntil([&] { return sunIsRoundAndInTheMiddle(takeScreenshot(window)); }))
+        << "the picture did not come back at 500 x 400";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForEnd(pid), 0) << readTextFile(logName());
+    if (host != 0) destroyHostWindow(host);
+  }
+}
+
+// --root with no $XSCREENSAVER_WINDOW draws into the virtual root a window
+// manager names in __SWM_VROOT (a window id, format 32). Any client may set
+// that property, in any format: one that is no window id is ignored, as if
+// absent, and the saver draws on the root.
+TEST_P(SaverProgram, RootTakesOnlyAVirtualRootPropertyThatNamesAWindow) {
+  int screenWidth = 0;
+  int screenHeight = 0;
+  screenSize(&screenWidth, &screenHeight);
+  for (int format : {8, 16, 32}) {
+    SCOPED_TRACE("format " + std::to_string(format));
+    const unsigned long desktop = createHostWindow(400, 300);
+    const unsigned long holder = createHostWindow(10, 10);
+    setVirtualRootProperty(holder, desktop, format);
+    const pid_t pid = start({"--root"}, {"XSCREENSAVER_WINDOW="});
+    unsigned long window = 0;
+    waitUntil([&] { return hasEnded(pid) || (window = findMappedWindow("Preview")) != 0; });
+    ASSERT_NE(window, 0u) << readTextFile(logName());
+    const XWindowInfo info = windowInfo(window);
+    if (format == 32) {
+      EXPECT_EQ(findWindowInside(desktop, "Preview"), window) << "not drawn in the virtual root";
+    } else {
+      EXPECT_EQ(info.width, screenWidth) << "not drawn on the root";
+      EXPECT_EQ(info.height, screenHeight);
+    }
+    kill(pid, SIGTERM);
+    EXPECT_EQ(waitForEnd(pid), 0) << readTextFile(logName());
+    destroyHostWindow(holder);
+    destroyHostWindow(desktop);
+  }
+}
+
 TEST(SaverProgramWithoutDisplay, SaysSoAndFails) {
-  const pid_t pid = startProgram(PLANET_SAVER_PATH, {"s"}, {"DISPLAY="});
+  const pid_t pid = startProgram(PLANET_SAVER_PATH, {"s"}, {"DISPLAY="}, "saver_without_display.log");
   EXPECT_EQ(waitForExit(pid), 1);
+  const std::string said = readTextFile("saver_without_display.log");
+  EXPECT_NE(said.find("planet-saver: cannot open the X display"), std::string::npos) << said;
+  EXPECT_NE(said.find("DISPLAY"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySaver, SaverProgram, testing::Values(PLANET_SAVER_PATH, ORRERY_SAVER_PATH),

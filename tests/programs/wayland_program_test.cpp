@@ -179,6 +179,44 @@ TEST_F(NativeWaylandViewer, SignalsAtTheQuestionLeaveNoDialog) {
   }
 }
 
+// zenity ended by another hand while it asks: the question counts as
+// answered with No, as closing it does, and is not asked again. (With no
+// kdialog to try next, the viewer ran full screen as for a question that
+// could not be asked.)
+TEST_F(NativeWaylandViewer, TheQuestionTakenAwayCountsAsNo) {
+  ASSERT_NO_FATAL_FAILURE(startSession(false));
+  ASSERT_NO_FATAL_FAILURE(startViewer());
+  kill(findChildProcess(pid, "zenity"), SIGKILL);
+  OutputArea area;
+  EXPECT_TRUE(waitUntil([&] { return hasEnded(pid) || findViewerWindow(outputShot(), &area); })) << readTextFile(log);
+  EXPECT_EQ(findChildProcess(pid, "zenity"), 0) << "asked again";
+  EXPECT_FALSE(contains(readTextFile(log), "could not be asked")) << readTextFile(log);
+  EXPECT_EQ(quitWithEscape(), 0) << readTextFile(log);
+}
+
+// The compositor goes away, while the question is up or while the viewer
+// draws: the viewer says so and ends with 1, as for a lost X server. (At the
+// question it took zenity's end for No and made a window on the dead
+// connection, where SDL's decorations spun, deaf to SIGTERM.)
+TEST_F(NativeWaylandViewer, ALostCompositorEndsItWithAMessage) {
+  for (const bool atTheQuestion : {true, false}) {
+    SCOPED_TRACE(atTheQuestion ? "at the question" : "drawing in its window");
+    if (atTheQuestion) {
+      ASSERT_NO_FATAL_FAILURE(startSession(false));
+      ASSERT_NO_FATAL_FAILURE(startViewer());
+    } else {
+      OutputArea area;
+      ASSERT_NO_FATAL_FAILURE(startInAWindow(&area));
+    }
+    killWeston();
+    EXPECT_EQ(waitForExit(pid), 1) << readTextFile(log);
+    EXPECT_TRUE(contains(readTextFile(log), "lost the connection to the Wayland display")) << readTextFile(log);
+    EXPECT_TRUE(waitUntil([&] { return groupHasEnded(pid); })) << "a dialog stayed";
+    stopWeston();
+    stopXServer();
+  }
+}
+
 // With neither zenity nor kdialog to ask through, the viewer says so and
 // runs full screen, as for Yes.
 TEST_F(NativeWaylandViewer, WithNoDialogProgramItSaysSoAndRunsFullScreen) {

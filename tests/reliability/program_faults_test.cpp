@@ -4,12 +4,14 @@
 // signals during set-up, a stop and continue, and (in builds whose clock
 // starts near its wrap) a wrap of the millisecond clock. Each ends with a
 // message on stderr and a defined exit, never a crash or a hang.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <time.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,15 @@ class ProgramFaults : public testing::Test {
     const pid_t pid = start(path, {"--window"}, log);
     *window = waitForWindow(baseName(path));
     return pid;
+  }
+  // Any of the three in a window of its own, and two frames of it seen: it
+  // runs its loop. False when it showed no window or drew nothing.
+  bool startDrawing(const std::string& path, const std::string& log, pid_t* pid, unsigned long* window,
+                    FrameWatch* frames) {
+    *pid = startInAWindow(path, log, window);
+    if (*window == 0) return false;
+    *frames = watchFrames(*window);
+    return waitForFrames(*frames, 2);
   }
   // Ends a program the way its user would: Esc for the viewer (held until
   // it ends, as it reads its keys once a frame), SIGTERM for a saver.
@@ -167,11 +178,10 @@ TEST_F(ProgramFaults, TheXServerDyingEndsEveryProgramWithAMessage) {
     SCOPED_TRACE(baseName(path));
     ASSERT_TRUE(startXServer());
     const std::string log = logFor(baseName(path));
+    pid_t pid = 0;
     unsigned long window = 0;
-    const pid_t pid = startInAWindow(path, log, &window);
-    ASSERT_NE(window, 0u) << readTextFile(log);
-    const FrameWatch frames = watchFrames(window);
-    ASSERT_TRUE(waitForFrames(frames, 2)) << readTextFile(log);
+    FrameWatch frames = {};
+    ASSERT_TRUE(startDrawing(path, log, &pid, &window, &frames)) << readTextFile(log);
     kill(pid, SIGPIPE);
     ASSERT_TRUE(waitForFrames(frames, 3) && !hasEnded(pid)) << "SIGPIPE ended it: " << readTextFile(log);
     killXServer();
@@ -268,6 +278,70 @@ TEST_F(ProgramFaults, SignalsWhileTheViewerAsksEndItAndLeaveNoBox) {
   }
 }
 
+// Another client takes the question away (xdotool windowkill cuts the
+// connection of the box's process): that answers it, as closing it does,
+// with No. It was asked a second time, through zenity.
+TEST_F(ProgramFaults, TheQuestionTakenAwayByAnotherClientCountsAsNo) {
+  ASSERT_TRUE(startXServer());
+  const std::string log = logFor("viewer");
+  const pid_t pid = start(viewer, {}, log);
+  const unsigned long box = waitForWindow("Start FullScreen?");
+  ASSERT_NE(box, 0u);
+  killClientOf(box);
+  ASSERT_TRUE(waitForWindowGone(box));
+  unsigned long window = 0;
+  unsigned long askedAgain = 0;
+  EXPECT_TRUE(waitUntil([&] {
+    window = findMappedWindow("Orrelia");
+    askedAgain = findMappedWindow("Start FullScreen?");
+    return window != 0 || askedAgain != 0 || hasEnded(pid);
+  })) << readTextFile(log);
+  EXPECT_EQ(askedAgain, 0u) << "asked again";
+  ASSERT_NE(window, 0u) << readTextFile(log);
+  EXPECT_EQ(windowInfo(window).width, 640) << "not the window No asks for";
+  EXPECT_EQ(endProgram(viewer, pid, window), 0) << readTextFile(log);
+}
+
+// Bus processes (dbus-launch, dbus-daemon) that serve this test's display.
+std::vector<pid_t> busProcessesOfThisDisplay() {
+  std::vector<pid_t> found;
+  const std::string display = std::string("DISPLAY=") + (std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "");
+  DIR* processes = opendir("/proc");
+  while (const dirent* entry = processes != nullptr ? readdir(processes) : nullptr) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    const std::string command = readTextFile("/proc/" + std::to_string(pid) + "/cmdline");
+    if (command.find("dbus-launch") == std::string::npos && command.find("dbus-daemon") == std::string::npos) continue;
+    const std::string environment = readTextFile("/proc/" + std::to_string(pid) + "/environ");
+    if (environment.find(display + '\0') != std::string::npos) found.push_back(pid);
+  }
+  if (processes != nullptr) closedir(processes);
+  return found;
+}
+
+// With no session bus (no address and none at $XDG_RUNTIME_DIR/bus) the
+// viewer starts none: libdbus, through SDL, started one of its own for the X
+// display, which outlived the viewer until the X server ended.
+TEST_F(ProgramFaults, WithoutASessionBusTheViewerLeavesNoBusRunning) {
+  ASSERT_TRUE(startXServer());
+  char runtime[] = "/tmp/orrelia-runtime-XXXXXX";
+  ASSERT_NE(mkdtemp(runtime), nullptr);
+  const std::string log = logFor("viewer");
+  const pid_t pid = startProgram(viewer, {}, {"DBUS_SESSION_BUS_ADDRESS=", std::string("XDG_RUNTIME_DIR=") + runtime}, log);
+  const unsigned long box = waitForWindow("Start FullScreen?");
+  ASSERT_NE(box, 0u);
+  typeKey(box, "Escape");
+  const unsigned long window = waitForWindow("Orrelia");
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(endProgram(viewer, pid, window), 0);
+  EXPECT_TRUE(waitUntil([&] { return groupHasEnded(pid); })) << "a process of the viewer's stayed";
+  const std::vector<pid_t> left = busProcessesOfThisDisplay();
+  EXPECT_TRUE(left.empty()) << left.size() << " bus processes stayed";
+  for (pid_t bus : left) kill(bus, SIGKILL);  // started by this test, through the viewer
+  std::error_code ignored;
+  std::filesystem::remove_all(runtime, ignored);
+}
+
 // SIGTERM at any moment of the start-up, before or while the question is
 // up: the viewer ends (with 0 once it has started), never waits for an
 // answer, and leaves no box behind.
@@ -297,6 +371,30 @@ TEST_F(ProgramFaults, SigtermWhileTheViewerBuildsEndsItWithZero) {
     passTime(delay);
     kill(pid, SIGTERM);
     EXPECT_EQ(waitForExit(pid), 0) << readTextFile(log);
+  }
+}
+
+// SIGTERM while the X server is stopped (SIGSTOP): a program stuck writing
+// to it or waiting for its answer cannot end through its teardown, so it
+// ends by the signal, 10 s after it (the viewer waited for the server for
+// good). Time passes here only as part of the fault: the server stays
+// stopped until the program has ended, or the deadline that only a hang
+// reaches has passed.
+TEST_F(ProgramFaults, SigtermWhileTheXServerIsStoppedEndsEveryProgram) {
+  for (const std::string& path : {viewer, planetSaver, orrerySaver}) {
+    SCOPED_TRACE(baseName(path));
+    ASSERT_TRUE(startXServer());
+    const std::string log = logFor(baseName(path));
+    pid_t pid = 0;
+    unsigned long window = 0;
+    FrameWatch frames = {};
+    ASSERT_TRUE(startDrawing(path, log, &pid, &window, &frames)) << readTextFile(log);
+    kill(xServerPid(), SIGSTOP);
+    kill(pid, SIGTERM);
+    const int status = waitForExit(pid);
+    kill(xServerPid(), SIGCONT);
+    EXPECT_TRUE(status == 128 + SIGTERM || status == 0) << "status " << status << "\n" << readTextFile(log);
+    stopXServer();
   }
 }
 

@@ -127,6 +127,10 @@ void stopWeston() {
   runtimeFolder.clear();
 }
 
+void killWeston() {
+  if (westonPid > 0) kill(westonPid, SIGKILL);
+}
+
 unsigned long westonOutput() { return outputWindow; }
 
 std::vector<std::string> nativeWaylandEnvironment() {

@@ -23,6 +23,9 @@ constexpr int westonPanelHeight = 32;  // the desktop's panel along the top
 // test. False when it does not start.
 bool startWeston(bool withXWayland);
 void stopWeston();
+// Kills weston with SIGKILL, as a crashing compositor goes; stopWeston()
+// still clears up after it.
+void killWeston();
 // Weston's output window in the test's X server.
 unsigned long westonOutput();
 // The environment of a program run as a native Wayland client (no X display

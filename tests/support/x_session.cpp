@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
+#include <X11/extensions/scrnsaver.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -350,12 +352,52 @@ bool holdKeyUntil(unsigned long window, const char* keysymName, const std::funct
 
 void closeWindow(unsigned long window) { closeWindowOn(display, window); }
 
+void killClientOf(unsigned long window) {
+  XKillClient(display, window);
+  XSync(display, False);
+}
+
 void clickAt(int x, int y) {
   if (display == nullptr) return;
   XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XTestFakeButtonEvent(display, 1, False, CurrentTime);
   XSync(display, False);
+}
+
+void pressMouseButton(int button) {
+  if (display == nullptr) return;
+  XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+  XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+  XSync(display, False);
+}
+
+bool cursorIsHidden() {
+  if (display == nullptr) return false;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (image == nullptr) return false;
+  bool blank = true;
+  for (int i = 0; i < image->width * image->height; ++i) blank = blank && (image->pixels[i] >> 24) == 0;
+  XFree(image);
+  return blank;
+}
+
+void setServerScreenSaverTimeout(int seconds) {
+  if (display == nullptr) return;
+  XSetScreenSaver(display, seconds, 0, DontPreferBlanking, AllowExposures);
+  XSync(display, False);
+}
+
+ServerScreenSaver queryServerScreenSaver() {
+  ServerScreenSaver saver = {false, 0};
+  if (display == nullptr) return saver;
+  XScreenSaverInfo* info = XScreenSaverAllocInfo();
+  if (info != nullptr && XScreenSaverQueryInfo(display, DefaultRootWindow(display), info)) {
+    saver.on = info->state == ScreenSaverOn;
+    saver.idleMilliseconds = info->idle;
+  }
+  XFree(info);
+  return saver;
 }
 
 bool connectToNestedXServer(const std::string& displayName) {
@@ -438,6 +480,19 @@ unsigned long createHostWindow(int width, int height, unsigned long parent) {
 
 void destroyHostWindow(unsigned long window) {
   XDestroyWindow(display, window);
+  XSync(display, False);
+}
+
+void setVirtualRootProperty(unsigned long holder, unsigned long window, int format) {
+  const Atom virtualRoot = XInternAtom(display, "__SWM_VROOT", False);
+  // One item of the format: its low bytes of the window's id.
+  const long asLong = static_cast<long>(window);
+  const uint16_t asShort = static_cast<uint16_t>(window);
+  const uint8_t asByte = static_cast<uint8_t>(window);
+  const unsigned char* item = format == 32   ? reinterpret_cast<const unsigned char*>(&asLong)
+                              : format == 16 ? reinterpret_cast<const unsigned char*>(&asShort)
+                                             : &asByte;
+  XChangeProperty(display, holder, virtualRoot, XA_WINDOW, format, PropModeReplace, item, 1);
   XSync(display, False);
 }
 

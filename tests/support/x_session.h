@@ -71,8 +71,25 @@ bool holdKeyUntil(unsigned long window, const char* keysymName, const std::funct
                   int timeoutMilliseconds = hangDeadlineMilliseconds());
 // Asks the window to close as its close box would (WM_DELETE_WINDOW).
 void closeWindow(unsigned long window);
+// Cuts the connection of the client that made the window, which takes every
+// window of that client away, as `xdotool windowkill` does.
+void killClientOf(unsigned long window);
 // Moves the pointer to a place on the screen and clicks the left button.
 void clickAt(int x, int y);
+// Presses and releases a mouse button (1 left, 2 middle, 3 right) where the
+// pointer is, without moving it.
+void pressMouseButton(int button);
+// Whether the cursor the server shows now (where the pointer is) is blank:
+// every pixel of its image transparent.
+bool cursorIsHidden();
+// The server's own screen saver: its timeout (0: off), and whether it is on
+// now, with how long the server has seen no input.
+void setServerScreenSaverTimeout(int seconds);
+struct ServerScreenSaver {
+  bool on;
+  unsigned long idleMilliseconds;
+};
+ServerScreenSaver queryServerScreenSaver();
 
 // Another X server inside the session, such as XWayland under a Wayland
 // compositor: its windows are found, checked and asked to close through a
@@ -92,6 +109,10 @@ int countLitPixels(const Screenshot& shot);
 // preview pane or xscreensaver's window: top-level, or inside `parent`.
 unsigned long createHostWindow(int width, int height, unsigned long parent = 0);
 void destroyHostWindow(unsigned long window);
+// Sets __SWM_VROOT on `holder`, a child of the root, naming `window` as the
+// desktop's virtual root, as some window managers do: in `format` 32 as the
+// property is meant, or 8 or 16 as a careless or hostile client may.
+void setVirtualRootProperty(unsigned long holder, unsigned long window, int format);
 void resizeWindow(unsigned long window, int width, int height);
 void mapWindow(unsigned long window);
 void unmapWindow(unsigned long window);

@@ -87,16 +87,46 @@ TEST_F(TextureLoader, The281WidePictureKeepsItsRowPaddingAndFillsA256By128Textur
   Texels level0 = readLevel(set.names[0], 0);
   ASSERT_EQ(level0.width, 256);
   ASSERT_EQ(level0.height, 128);
-  // Row 127 is left out: the system GLU's gluBuild2DMipmaps, when it scales
-  // the width alone, leaves the top texel row black whatever the picture
-  // (gluScaleImage on its own does not). Every other row must be right.
-  for (int row = 0; row < 127; ++row) {
+  // Every row, the top one too: GLU 9.0.2's gluBuild2DMipmaps, scaling the
+  // width alone, left row 127 black whatever the picture.
+  for (int row = 0; row < 128; ++row) {
     const unsigned char* first = level0.at(0, row);
     const unsigned char* middle = level0.at(128, row);
     const unsigned char* last = level0.at(255, row);
     ASSERT_TRUE(first[1] > 150 && first[0] < 60 && first[2] < 60) << "row " << row << ": first column not green";
     ASSERT_TRUE(middle[0] == 100 && middle[1] == 100 && middle[2] == 100) << "row " << row << ": middle not grey";
     ASSERT_TRUE(last[0] > 150 && last[1] < 60 && last[2] < 60) << "row " << row << ": last column not red";
+  }
+}
+
+// Sides that are not powers of two go to the size GLU picks for them, and
+// the picture's top row stays the texture's top row.
+TEST_F(TextureLoader, ScaledPicturesKeepTheirTopAndBottomRows) {
+  struct SizeCase {
+    int width, height;
+    int textureWidth, textureHeight;
+  };
+  const SizeCase cases[] = {{281, 128, 256, 128}, {100, 60, 128, 64}, {6, 3, 8, 4}, {64, 20, 64, 16}};
+  for (const SizeCase& each : cases) {
+    SCOPED_TRACE(testing::Message() << each.width << " x " << each.height);
+    const int top = each.height - 1;
+    std::vector<uint8_t> picture = makeStoredBitmap(each.width, each.height, [top](int, int row) {
+      return row == top ? FixtureColour{230, 0, 0} : FixtureColour{0, 0, 230};
+    });
+    setTestPictures({{160, picture.data(), picture.size()}});
+    TextureSet set{};
+    loadTextureSet(makeTable({160}), set);
+    Texels level0 = readLevel(set.names[0], 0);
+    ASSERT_EQ(level0.width, each.textureWidth);
+    ASSERT_EQ(level0.height, each.textureHeight);
+    for (int x = 0; x < level0.width; ++x) {
+      const unsigned char* highest = level0.at(x, level0.height - 1);
+      const unsigned char* lowest = level0.at(x, 0);
+      ASSERT_TRUE(highest[0] > 100 && highest[0] > highest[2])
+          << "column " << x << " of the top row is not red: " << int(highest[0]) << ", " << int(highest[2]);
+      ASSERT_TRUE(lowest[2] > 100 && lowest[2] > lowest[0])
+          << "column " << x << " of the bottom row is not blue: " << int(lowest[0]) << ", " << int(lowest[2]);
+    }
   }
 }
 

@@ -8,7 +8,9 @@
 #include "platform/display_mode.h"
 #include "platform/fake/fake_platform.h"
 #include "platform/message_box.h"
+#include "platform/window_core.h"
 #include "scene/planet_scene.h"
+#include "scene/programs.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -124,23 +126,153 @@ TEST_F(ViewerLoop, ClosingTheWindowEndsTheProgram) {
   EXPECT_EQ(fakeFrameCount(), 2);
 }
 
+// Nothing is drawn while the window is minimised, and the key tests wait
+// for the next drawn frame: Esc held down through the hidden stretch and
+// released before the window comes back ends nothing.
+bool hidden = false;
+int waitsSeen = 0;
+
 TEST_F(ViewerLoop, MinimisedWindowDrawsNothingAndIgnoresKeys) {
   queueFakeMessageBoxAnswer(IDNO);
+  hidden = false;
+  waitsSeen = 0;
   setFakeFrameHook([](int frame) {
+    EXPECT_FALSE(hidden) << "frame " << frame << " was drawn while the window was minimised";
     if (frame == 2) {
       postFakeInput(WM_SIZE, SIZE_MINIMIZED, 0);
-      postFakeInput(WM_KEYDOWN, VK_ESCAPE, 0);  // pressed and released while hidden
-      postFakeInput(WM_KEYUP, VK_ESCAPE, 0);
+      hidden = true;
     }
     if (frame == 5) pressKey(VK_ESCAPE);
   });
   setFakeWaitHook([](int wait) {
-    EXPECT_EQ(fakeFrameCount(), 2);
-    if (wait == 3) postFakeInput(WM_SIZE, SIZE_RESTORED, (480 << 16) | 640);
-    else postFakeInput(WM_KEYUP, 'A', 0);  // input that does not restore
+    waitsSeen = wait;
+    if (wait == 1) postFakeInput(WM_KEYDOWN, VK_ESCAPE, 0);
+    if (wait == 2) postFakeInput(WM_KEYUP, 'A', 0);  // input that does not restore
+    if (wait == 3) postFakeInput(WM_KEYUP, VK_ESCAPE, 0);
+    if (wait == 4) {
+      hidden = false;
+      postFakeInput(WM_SIZE, SIZE_RESTORED, (480 << 16) | 640);
+    }
   });
   EXPECT_EQ(runViewer(), 0);
+  EXPECT_EQ(waitsSeen, 4) << "the loop should wait for input while the window is minimised";
   EXPECT_EQ(fakeFrameCount(), 6);
+}
+
+// Key codes above 255 have no flag: pressed and held, they end nothing and
+// switch nothing (the codes of Esc and F1 plus 256 included).
+TEST_F(ViewerLoop, KeyCodesAbove255LeaveTheKeyFlagsAlone) {
+  queueFakeMessageBoxAnswer(IDNO);
+  setFakeFrameHook([](int frame) {
+    if (frame == 2) {
+      for (uintptr_t key : {VK_NO_CODE_BASE + VK_ESCAPE, VK_NO_CODE_BASE + VK_F1, uintptr_t{0x1000}}) pressKey(key);
+    }
+    if (frame == 6) pressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(runViewer(), 0);
+  EXPECT_EQ(fakeFrameCount(), 7);
+  EXPECT_EQ(fakeWindows().size(), 1u);
+}
+
+// A window of the viewer's class on a fresh scripted platform, carrying
+// `record` with `keys`; 0 when it cannot be made.
+WindowHandle freshViewerWindow(ViewerWindow& record, KeyState& keys) {
+  resetFakePlatform();
+  const WindowClass windowClass = {viewerWindowProc, "OpenGL"};
+  if (!registerWindowClass(&windowClass)) return nullptr;
+  record = ViewerWindow{};
+  record.keys = &keys;
+  record.windowHandle = createWindow(0, "OpenGL", "Orrelia", WS_OVERLAPPEDWINDOW, 0, 0, 64, 64, &record);
+  return record.windowHandle;
+}
+
+// The key tests post what the keys ask for, Esc's quit ahead of F1's
+// switch, and F1 is tested whatever Esc did.
+TEST(CheckViewerKeys, PostsTheQuitBeforeTheSwitch) {
+  struct Case {
+    const char* what;
+    std::vector<uintptr_t> down;
+    std::vector<uint32_t> posted;
+    int32_t keepsRunning;
+  };
+  const Case cases[] = {
+      {"no key", {}, {}, 1},
+      {"another key", {'A', VK_F1 + 1}, {}, 1},
+      {"Esc", {VK_ESCAPE}, {WM_QUIT}, 0},
+      {"F1", {VK_F1}, {toggleMessage}, 1},
+      {"Esc and F1", {VK_ESCAPE, VK_F1}, {WM_QUIT, toggleMessage}, 0},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    ViewerWindow window;
+    KeyState keys = {};
+    ASSERT_NE(freshViewerWindow(window, keys), nullptr);
+    for (uintptr_t key : each.down) keys.down[key] = 1;
+    keepRunning = 1;
+    checkViewerKeys(window, keys);
+    std::vector<uint32_t> posted;
+    Message message;
+    while (peekMessage(&message, window.windowHandle)) posted.push_back(message.message);
+    EXPECT_EQ(posted, each.posted);
+    EXPECT_EQ(keepRunning, each.keepsRunning);
+    // The tests never clear a flag.
+    for (uintptr_t key : each.down) EXPECT_EQ(keys.down[key], 1);
+  }
+  resetFakePlatform();
+}
+
+// The orbit angles outlive every window: after F1's rebuild the planets go
+// on from where they were, every frame but each window's first having
+// measured 40 ms.
+int rebuiltAtFrame = 0;
+
+TEST_F(ViewerLoop, TheOrbitAnglesGoOnAcrossARebuild) {
+  const SceneClock before = viewerClock();
+  queueFakeMessageBoxAnswer(IDNO);
+  setFakeClockStep(40);
+  rebuiltAtFrame = 0;
+  setFakeFrameHook([](int frame) {
+    if (frame == 3) pressKey(VK_F1);
+    if (fakeWindows().size() == 2 && rebuiltAtFrame == 0) rebuiltAtFrame = frame;
+    if (rebuiltAtFrame != 0 && frame == rebuiltAtFrame + 2) pressKey(VK_ESCAPE);
+  });
+  EXPECT_EQ(runViewer(), 0);
+  ASSERT_EQ(fakeWindows().size(), 2u);
+  ASSERT_EQ(rebuiltAtFrame, 5);  // frame 4 saw F1; frame 5 is the new window's first
+  SceneClock expected = before;
+  for (int frame = 1; frame <= fakeFrameCount(); ++frame) {
+    const bool firstOfItsWindow = frame == 1 || frame == rebuiltAtFrame;
+    advanceSceneClock(expected, viewerSceneConfig, firstOfItsWindow ? 0 : 40);
+  }
+  for (int i = 0; i < clockAngleCount; ++i) EXPECT_EQ(viewerClock().angles[i], expected.angles[i]) << "angle " << i;
+  EXPECT_GT(viewerClock().angles[sunAngle], before.angles[sunAngle]);
+}
+
+// The window procedure answers the desktop's two requests itself, each code
+// on its own, which refuses them; other system commands get the default
+// handling (the close command closes the window).
+TEST(ViewerWindowProc, RefusesTheScreenSaverAndTheMonitorPowerDownEachOnItsOwn) {
+  struct Case {
+    const char* what;
+    uintptr_t command;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"screen saver", SC_SCREENSAVE, true}, {"monitor power-down", SC_MONITORPOWER, true}, {"close", SC_CLOSE, false}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    ViewerWindow record;
+    KeyState keys = {};
+    ASSERT_NE(freshViewerWindow(record, keys), nullptr);
+    keepRunning = 1;
+    CoreWindow* window = liveCoreWindow(record.windowHandle);
+    ASSERT_NE(window, nullptr);
+    window->defaultHandledSyscommand = false;
+    EXPECT_EQ(viewerWindowProc(record.windowHandle, WM_SYSCOMMAND, each.command, 0), 0);
+    EXPECT_EQ(window->defaultHandledSyscommand, false) << "left to the default handling";
+    EXPECT_EQ(keepRunning, each.refused ? 1 : 0);
+  }
+  resetFakePlatform();
 }
 
 TEST_F(ViewerLoop, RefusesTheScreenSaverWhileTheWindowExists) {
