@@ -212,57 +212,35 @@ void drawSun(float angle) {
   glPopMatrix();
 }
 
+// One step of the set-up; the configuration gives their order.
 void runSetupStep(PlanetSetupStep step) {
+  using Step = PlanetSetupStep;
   switch (step) {
-    case PlanetSetupStep::loadTextures:
-      loadTextureSet(*config->textureTable, textures);
-      break;
-    case PlanetSetupStep::clearColor:
-      glClearColor(0, 0, 0, 0.5f);
-      break;
-    case PlanetSetupStep::clearDepth:
-      glClearDepth(1.0);
-      break;
-    case PlanetSetupStep::depthFunction:
-      glDepthFunc(GL_LEQUAL);
-      break;
-    case PlanetSetupStep::enableDepthTest:
-      glEnable(GL_DEPTH_TEST);
-      break;
-    case PlanetSetupStep::smoothShading:
-      glShadeModel(GL_SMOOTH);
-      break;
-    case PlanetSetupStep::perspectiveHint:
-      glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-      break;
-    case PlanetSetupStep::enableTexturing:
-      glEnable(GL_TEXTURE_2D);
-      break;
-    case PlanetSetupStep::setLight:
+    case Step::loadTextures: loadTextureSet(*config->textureTable, textures); break;
+    case Step::clearColor: glClearColor(0, 0, 0, 0.5f); break;
+    case Step::clearDepth: glClearDepth(1.0); break;
+    case Step::depthFunction: glDepthFunc(GL_LEQUAL); break;
+    case Step::enableDepthTest: glEnable(GL_DEPTH_TEST); break;
+    case Step::smoothShading: glShadeModel(GL_SMOOTH); break;
+    case Step::perspectiveHint: glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST); break;
+    case Step::enableTexturing: glEnable(GL_TEXTURE_2D); break;
+    case Step::setLight:
       glLightfv(GL_LIGHT0, GL_AMBIENT, lightAmbient);
       glLightfv(GL_LIGHT0, GL_DIFFUSE, lightDiffuse);
       glLightfv(GL_LIGHT0, GL_POSITION, lightPosition);
       break;
-    case PlanetSetupStep::enableLight:
-      glEnable(GL_LIGHT0);
-      break;
-    case PlanetSetupStep::enableLighting:
-      glEnable(GL_LIGHTING);
-      break;
-    case PlanetSetupStep::createQuadric:
+    case Step::enableLight: glEnable(GL_LIGHT0); break;
+    case Step::enableLighting: glEnable(GL_LIGHTING); break;
+    case Step::createQuadric:
       sphereQuadric = gluNewQuadric();
       if (sphereQuadric != nullptr) {
         gluQuadricTexture(sphereQuadric, GL_TRUE);
         gluQuadricDrawStyle(sphereQuadric, GLU_FILL);
       }
       break;
-    case PlanetSetupStep::seedGenerator:
-      std::srand(static_cast<unsigned>(std::time(nullptr)));
-      break;
-    case PlanetSetupStep::generateStars:
-      generateStarField();
-      break;
-    case PlanetSetupStep::enableCulling:
+    case Step::seedGenerator: std::srand(static_cast<unsigned>(std::time(nullptr))); break;
+    case Step::generateStars: generateStarField(); break;
+    case Step::enableCulling:
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
       break;

@@ -204,6 +204,28 @@ waitForSavers() {
   echo "$pids"
 }
 
+# The saver a host was just asked to run: it runs as a saver should, and
+# ends when the host's own command (given with its arguments) deactivates it.
+# $1 the saver, $2 the host's process, $3 what failing to run it means, then
+# the command.
+checkHostRunsAndEndsSaver() {
+  local saver=$1 host=$2 notRun=$3 pid
+  shift 3
+  pid=$(waitForSavers "$saver")
+  if [ -z "$pid" ]; then
+    fail "$notRun; its log:"
+    cat "$scratch/host.log" >&2
+    return 1
+  fi
+  checkRunningSaver "$saver" "$host" "$pid"
+  asUser "$@" >/dev/null 2>&1 || fail "$*"
+  if waitFor 300 eval '[ -z "$(runningSavers "$saver")" ]'; then
+    pass "$saver has exited after $*"
+  else
+    fail "$saver still runs 30 s after $*"
+  fi
+}
+
 checkXscreensaver() {
   local saver=$1
   writeSetupList "${2:-}"
@@ -213,22 +235,10 @@ checkXscreensaver() {
   grep -q "maze --root" "$home/.xscreensaver" || fail "the list lost xscreensaver's own savers"
   startXscreensaver || return
   asUser xscreensaver-command -select "$position" >/dev/null 2>&1 || fail "xscreensaver-command -select $position"
-  local pid
-  pid=$(waitForSavers "$saver")
-  if [ -z "$pid" ]; then
-    fail "xscreensaver did not start $saver (line $position of the list); its log:"
-    cat "$scratch/host.log" >&2
-    stopHost
-    return
+  if checkHostRunsAndEndsSaver "$saver" xscreensaver "xscreensaver did not start $saver (line $position of the list)" \
+    xscreensaver-command -deactivate; then
+    asUser xscreensaver-command -exit >/dev/null 2>&1
   fi
-  checkRunningSaver "$saver" xscreensaver "$pid"
-  asUser xscreensaver-command -deactivate >/dev/null 2>&1 || fail "xscreensaver-command -deactivate"
-  if waitFor 300 eval '[ -z "$(runningSavers "$saver")" ]'; then
-    pass "$saver has exited after xscreensaver-command -deactivate"
-  else
-    fail "$saver still runs 30 s after xscreensaver-command -deactivate"
-  fi
-  asUser xscreensaver-command -exit >/dev/null 2>&1
   stopHost
 }
 
@@ -300,20 +310,8 @@ checkMate() {
     return
   fi
   asUser mate-screensaver-command --activate >/dev/null 2>&1 || fail "mate-screensaver-command --activate"
-  local pid
-  pid=$(waitForSavers "$saver")
-  if [ -z "$pid" ]; then
-    fail "the MATE screen saver did not run $saver (theme screensavers-$saver); its log:"
-    cat "$scratch/host.log" >&2
-  else
-    checkRunningSaver "$saver" mate-screensaver "$pid"
-    asUser mate-screensaver-command --deactivate >/dev/null 2>&1 || fail "mate-screensaver-command --deactivate"
-    if waitFor 300 eval '[ -z "$(runningSavers "$saver")" ]'; then
-      pass "$saver has exited after mate-screensaver-command --deactivate"
-    else
-      fail "$saver still runs 30 s after mate-screensaver-command --deactivate"
-    fi
-  fi
+  checkHostRunsAndEndsSaver "$saver" mate-screensaver "the MATE screen saver did not run $saver (theme screensavers-$saver)" \
+    mate-screensaver-command --deactivate
   stopHost
   stopBus
 }

@@ -34,6 +34,12 @@ class ViewerProgram : public testing::Test {
     typeKey(box, answer);
     return waitForWindow("Orrelia");
   }
+  // A new server (with a 640 x 480 mode, or not), the question answered No:
+  // the viewer's window, 0 when none came.
+  unsigned long startViewerInAWindow(bool with640x480) {
+    startServer(with640x480);
+    return HasFatalFailure() ? 0 : startViewer("Escape");
+  }
   // The viewer looks at its keys once per frame: F1 is held until the
   // window it was pressed in has gone, and the next window is returned.
   unsigned long switchWithF1(unsigned long window) {
@@ -113,8 +119,7 @@ TEST_F(ViewerProgram, F1SwitchesBetweenFullScreenAndWindow) {
 // switch, and the new window stays (no second switch from the release, a
 // repeat, or the key seen again by the new window).
 TEST_F(ViewerProgram, AShortF1PressSwitchesOnce) {
-  ASSERT_NO_FATAL_FAILURE(startServer(true));
-  const unsigned long window = startViewer("Escape");
+  const unsigned long window = startViewerInAWindow(true);
   ASSERT_NE(window, 0u);
   const FrameWatch frames = watchFrames(window);
   ASSERT_TRUE(waitForFrames(frames, 2));
@@ -229,8 +234,7 @@ TEST_F(ViewerProgram, FullScreenWithoutTheModeFallsBackToAWindow) {
 // drawable that large crashed llvmpipe. The window goes back to a size the
 // GL can take, and the viewer draws on.
 TEST_F(ViewerProgram, DrawsOnWhenItsWindowIsGrownPastWhatTheGlTakes) {
-  ASSERT_NO_FATAL_FAILURE(startServer(false));
-  const unsigned long window = startViewer("Escape");
+  const unsigned long window = startViewerInAWindow(false);
   ASSERT_NE(window, 0u);
   const FrameWatch frames = watchFrames(window);
   ASSERT_TRUE(waitForFrames(frames, 2));

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -83,12 +84,35 @@ class ProgramFaults : public testing::Test {
   }
   // Any of the three in a window of its own, and two frames of it seen: it
   // runs its loop. False when it showed no window or drew nothing.
-  bool startDrawing(const std::string& path, const std::string& log, pid_t* pid, unsigned long* window,
-                    FrameWatch* frames) {
-    *pid = startInAWindow(path, log, window);
-    if (*window == 0) return false;
-    *frames = watchFrames(*window);
-    return waitForFrames(*frames, 2);
+  // A program drawing in a window of its own: its process, its window and
+  // the frames it draws there.
+  struct Drawing {
+    pid_t pid = 0;
+    unsigned long window = 0;
+    FrameWatch frames = {};
+  };
+  // Starts a private X server and the program in a window of its own there,
+  // and waits for its first frames.
+  bool startDrawingOnANewServer(const std::string& path, const std::string& log, Drawing* drawing) {
+    if (!startXServer()) return false;
+    drawing->pid = startInAWindow(path, log, &drawing->window);
+    if (drawing->window == 0) return false;
+    drawing->frames = watchFrames(drawing->window);
+    return waitForFrames(drawing->frames, 2);
+  }
+  // A fault for every program in turn, each drawing on a server of its own,
+  // which is stopped after it; the first fatal failure ends the round.
+  using Fault = std::function<void(const std::string& path, const std::string& log, const Drawing& drawing)>;
+  void faultEveryProgramDrawing(const Fault& fault) {
+    for (const std::string& path : {viewer, planetSaver, orrerySaver}) {
+      SCOPED_TRACE(baseName(path));
+      const std::string log = logFor(baseName(path));
+      Drawing drawing;
+      ASSERT_TRUE(startDrawingOnANewServer(path, log, &drawing)) << readTextFile(log);
+      fault(path, log, drawing);
+      if (HasFatalFailure()) return;
+      stopXServer();
+    }
   }
   // Ends a program the way its user would: Esc for the viewer (held until
   // it ends, as it reads its keys once a frame), SIGTERM for a saver.
@@ -174,26 +198,19 @@ TEST_P(SaverFaults, WithoutGlxRunsDrawingNothingAndEndsAsUsual) {
 // reads or writes is chance, so SIGPIPE is also sent outright, and the
 // program must draw on.
 TEST_F(ProgramFaults, TheXServerDyingEndsEveryProgramWithAMessage) {
-  for (const std::string& path : {viewer, planetSaver, orrerySaver}) {
-    SCOPED_TRACE(baseName(path));
-    ASSERT_TRUE(startXServer());
-    const std::string log = logFor(baseName(path));
-    pid_t pid = 0;
-    unsigned long window = 0;
-    FrameWatch frames = {};
-    ASSERT_TRUE(startDrawing(path, log, &pid, &window, &frames)) << readTextFile(log);
-    kill(pid, SIGPIPE);
-    ASSERT_TRUE(waitForFrames(frames, 3) && !hasEnded(pid)) << "SIGPIPE ended it: " << readTextFile(log);
+  faultEveryProgramDrawing([&](const std::string& path, const std::string& log, const Drawing& drawing) {
+    kill(drawing.pid, SIGPIPE);
+    ASSERT_TRUE(waitForFrames(drawing.frames, 3) && !hasEnded(drawing.pid))
+        << "SIGPIPE ended it: " << readTextFile(log);
     killXServer();
-    EXPECT_EQ(waitForExit(pid), 1);
+    EXPECT_EQ(waitForExit(drawing.pid), 1);
     const std::string output = readTextFile(log);
     const size_t first = output.find("lost the connection to the X display");
     EXPECT_NE(first, std::string::npos) << output;
     if (path == viewer) {
       EXPECT_EQ(output.find("lost the connection", first + 1), std::string::npos) << "said twice: " << output;
     }
-    stopXServer();
-  }
+  });
 }
 
 // The server goes away while the viewer asks its question (SDL's box runs in
@@ -381,21 +398,13 @@ TEST_F(ProgramFaults, SigtermWhileTheViewerBuildsEndsItWithZero) {
 // stopped until the program has ended, or the deadline that only a hang
 // reaches has passed.
 TEST_F(ProgramFaults, SigtermWhileTheXServerIsStoppedEndsEveryProgram) {
-  for (const std::string& path : {viewer, planetSaver, orrerySaver}) {
-    SCOPED_TRACE(baseName(path));
-    ASSERT_TRUE(startXServer());
-    const std::string log = logFor(baseName(path));
-    pid_t pid = 0;
-    unsigned long window = 0;
-    FrameWatch frames = {};
-    ASSERT_TRUE(startDrawing(path, log, &pid, &window, &frames)) << readTextFile(log);
+  faultEveryProgramDrawing([&](const std::string&, const std::string& log, const Drawing& drawing) {
     kill(xServerPid(), SIGSTOP);
-    kill(pid, SIGTERM);
-    const int status = waitForExit(pid);
+    kill(drawing.pid, SIGTERM);
+    const int status = waitForExit(drawing.pid);
     kill(xServerPid(), SIGCONT);
     EXPECT_TRUE(status == 128 + SIGTERM || status == 0) << "status " << status << "\n" << readTextFile(log);
-    stopXServer();
-  }
+  });
 }
 
 #ifdef ORRELIA_CHECKED_BUILD

@@ -32,6 +32,17 @@ struct StoredPicture {
   int brightest(int x, int row) const { return std::max({red(x, row), green(x, row), blue(x, row)}); }
   // Distance of a pixel centre from the picture's centre.
   double radius(int x, int row) const { return std::hypot(x + 0.5 - width / 2.0, row + 0.5 - height / 2.0); }
+  // Calls check(x, row, radius) for every pixel, bottom row first, until a
+  // check fails fatally.
+  template <typename Check>
+  void forEachPixel(Check check) const {
+    for (int row = 0; row < height; ++row) {
+      for (int x = 0; x < width; ++x) {
+        check(x, row, radius(x, row));
+        if (testing::Test::HasFatalFailure()) return;
+      }
+    }
+  }
 };
 
 StoredPicture findPicture(const BitmapResourceTable& table, int id) {
@@ -150,22 +161,20 @@ TEST(EmbeddedPictures, ThirtyDistinctPictures) {
 TEST(ShapedPictures, SunGlowIsAPaleYellowDiscInAnEvenlyFadingYellowHalo) {
   StoredPicture glow = findInPlanetSaver(Picture::sunGlow);
   ASSERT_EQ(glow.width, 64);
-  for (int row = 0; row < 64; ++row) {
-    for (int x = 0; x < 64; ++x) {
-      double r = glow.radius(x, row);
-      if (r <= 6.4) {
-        EXPECT_EQ(glow.red(x, row), 255) << x << "," << row;
-        EXPECT_EQ(glow.green(x, row), 255) << x << "," << row;
-        EXPECT_EQ(glow.blue(x, row), 111) << x << "," << row;
-      } else if (r >= 32.0) {
-        EXPECT_EQ(glow.brightest(x, row), 0) << x << "," << row << " lies outside the halo";
-      } else if (r >= 7.6) {
-        // Yellow: red leads, green close behind, blue well below.
-        EXPECT_GE(glow.red(x, row), glow.green(x, row)) << x << "," << row;
-        EXPECT_LE(glow.blue(x, row), glow.green(x, row) / 2 + 2) << x << "," << row;
-      }
+  ASSERT_EQ(glow.height, 64);
+  glow.forEachPixel([&](int x, int row, double r) {
+    if (r <= 6.4) {
+      EXPECT_EQ(glow.red(x, row), 255) << x << "," << row;
+      EXPECT_EQ(glow.green(x, row), 255) << x << "," << row;
+      EXPECT_EQ(glow.blue(x, row), 111) << x << "," << row;
+    } else if (r >= 32.0) {
+      EXPECT_EQ(glow.brightest(x, row), 0) << x << "," << row << " lies outside the halo";
+    } else if (r >= 7.6) {
+      // Yellow: red leads, green close behind, blue well below.
+      EXPECT_GE(glow.red(x, row), glow.green(x, row)) << x << "," << row;
+      EXPECT_LE(glow.blue(x, row), glow.green(x, row) / 2 + 2) << x << "," << row;
     }
-  }
+  });
   // Along a radius the halo falls by the same step each pixel, to black.
   const int row = 32;
   EXPECT_GT(glow.red(40, row), 128) << "the halo starts bright";
@@ -230,16 +239,14 @@ TEST(ShapedPictures, RingSystemIsFineGreyBandsBetweenRadii128And248) {
 TEST(ShapedPictures, RadialWhiteGlowFadesEvenlyFromGrey193ToBlackAtRadius64) {
   StoredPicture glow = findInOrrery(Picture::radialWhiteGlow);
   ASSERT_EQ(glow.width, 128);
-  for (int row = 0; row < 128; ++row) {
-    for (int x = 0; x < 128; ++x) {
-      int value = glow.red(x, row);
-      ASSERT_EQ(value, glow.green(x, row));
-      ASSERT_EQ(value, glow.blue(x, row));
-      double r = glow.radius(x, row);
-      if (r >= 64.0) ASSERT_EQ(value, 0) << x << "," << row;
-      else EXPECT_NEAR(value, 193.0 * (64.0 - r) / 64.0, 3.0) << x << "," << row;
-    }
-  }
+  ASSERT_EQ(glow.height, 128);
+  ASSERT_NO_FATAL_FAILURE(glow.forEachPixel([&](int x, int row, double r) {
+    const int value = glow.red(x, row);
+    ASSERT_EQ(value, glow.green(x, row));
+    ASSERT_EQ(value, glow.blue(x, row));
+    if (r >= 64.0) ASSERT_EQ(value, 0) << x << "," << row;
+    else EXPECT_NEAR(value, 193.0 * (64.0 - r) / 64.0, 3.0) << x << "," << row;
+  }));
   for (int x : {63, 64}) EXPECT_EQ(glow.red(x, 64), 193);
 }
 
